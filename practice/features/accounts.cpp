@@ -18,6 +18,8 @@ constexpr std::size_t mostFailedTries = 5;
 constexpr double failedTryWindow = 60;  // seconds
 // Against one mailed code; the next wrong one voids it, and a new one must be asked for.
 constexpr int mostWrongCodes = 5;
+// How long a mailed code that waits is kept from being replaced by a new one.
+constexpr double codeWait = 60;  // seconds
 constexpr std::string_view wrongCode = "That code is not right";
 constexpr std::string_view noCode = "That code is spent: ask for a new one";
 constexpr std::string_view expiredCode = "That code has expired: ask for a new one";
@@ -417,12 +419,22 @@ bool Accounts::SetPassword(const Account& account, std::string password, std::st
   return passwords.Hash(std::move(password), std::move(set));
 }
 
+// A new code voids the one before, which its owner may be typing: asked again within the minute, as
+// by a second tap or by a stranger who knows the address, it is answered as mailed and nothing is
+// written. Once the minute is past, a player whose mail went astray gets a new one.
 net::Json Accounts::Mail(Account& account, MailedCode Account::* code) {
+  const MailedCode& waiting = account.*code;
+  const auto last = lastMailed.find({account.id, code == &Account::recoveryCode});
+  if (!waiting.digest.empty() && !Expired(waiting) && last != lastMailed.end() &&
+      backend.runtime.Now() - last->second < codeWait) {
+    return Reply(Code::Ok);
+  }
   const std::string sent = common::SecureToken(codeBytes);
   // Only its digest is kept: the world's file must not give it to whoever reads the file.
   account.*code = {.digest = CodeDigest(sent)};
   // Mailed once it is kept: a code that the world put back would open nothing.
   if (!backend.server.Settle()) return Reply(Code::Refused, unsavedNotice);
+  lastMailed[{account.id, code == &Account::recoveryCode}] = backend.runtime.Now();
   backend.Log().Info("Mail for {}: your code is {}", account.email, sent);
   mailed.Emit(account, sent);
   return Reply(Code::Ok);

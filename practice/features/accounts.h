@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "practice/feature.h"
 #include "practice/password_work.h"
@@ -78,6 +79,7 @@ class Accounts : public Feature {
   // password cannot be saved, nothing ends, no code is spent, and the answer says so.
   bool SetPassword(const Account& account, std::string password, std::string kept,
                    const Answer& answer, std::string code = {});
+  // Mails a new code, unless one that waits was mailed a moment ago.
   net::Json Mail(Account& account, MailedCode Account::* code);
   // What the world keeps of a mailed code: its digest by the backend's mail key, and which key
   // that was.
@@ -108,6 +110,8 @@ class Accounts : public Feature {
   std::map<int, std::string> changedBy;
   std::map<int, std::deque<double>> failedTries;  // times, by account
   std::set<int> heldUp;                           // accounts whose tries wait now
+  // When each account's code was last mailed in this run, by whether it is a reset code.
+  std::map<std::pair<int, bool>, double> lastMailed;
 };
 
 }  // namespace craterwind::practice

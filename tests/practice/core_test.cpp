@@ -545,6 +545,45 @@ TEST(PracticeCore, ANewPasswordEndsTheSessionsOpenedBefore) {
   }
 }
 
+// A second ask, as a stranger who knows the address may send at will, must not void the code that
+// its owner was just mailed; once the minute is past, an owner whose mail went astray gets a new
+// one.
+TEST(PracticeCore, AnAskForACodeDoesNotVoidTheOneJustMailed) {
+  Rig rig;
+  std::vector<std::string> mailed;
+  rig.backend->Get<Accounts>().mailed.Connect(
+      &rig, [&mailed](const Account&, const std::string& code) { mailed.push_back(code); });
+  const std::string email = "ada@example.com";
+  ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+  const std::string tempId =
+      net::Json::Parse(
+          rig.Post("/account/login", {{"rUsername", email}, {"rPassword", "secret horse"}}).body)
+          ->Text("tempId");
+  const auto form = [&](const std::string& code) -> net::Form {
+    return {{"fEmail", email},
+            {"rEmail", email},
+            {"rTempId", tempId},
+            {"rCode", code},
+            {"rNewPassword", "other horse"},
+            {"rConfirmPassword", "other horse"}};
+  };
+  for (const auto& [ask, redeem] : {std::pair{"/account/verifyrequest", "/account/verifyemail"},
+                                    {"/account/forgot", "/account/recover"}}) {
+    SCOPED_TRACE(ask);
+    mailed.clear();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.Code(ask, form({})), 0);
+    ASSERT_EQ(mailed.size(), 1U);
+    EXPECT_EQ(rig.Code(redeem, form(mailed[0])), 0);
+    // Nothing waits once it is spent.
+    ASSERT_EQ(rig.Code(ask, form({})), 0);
+    rig.runtime.Run(61);
+    ASSERT_EQ(rig.Code(ask, form({})), 0);
+    ASSERT_EQ(mailed.size(), 3U);
+    EXPECT_EQ(rig.Code(redeem, form(mailed[1])), 1);
+    EXPECT_EQ(rig.Code(redeem, form(mailed[2])), 0);
+  }
+}
+
 TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {
   // At the real cost, so that a hash is still being worked out when the next request comes.
   Rig rig({}, common::HashCost::Normal);
