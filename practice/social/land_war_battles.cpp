@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -216,6 +217,7 @@ void LandWars::Tick() {
   // So does, at the next second, one whose guild is gone: nobody can enter it, and it would keep
   // the land from others until then.
   const bool sweep = std::exchange(lastSweep, now) != now;
+  std::vector<LandAttack> ended;
   const auto lapsed = [&](const LandAttack& attack) {
     const bool overdue = now >= attack.openedAt + roomSeconds;
     if (!overdue && !sweep) return false;
@@ -236,9 +238,11 @@ void LandWars::Tick() {
               : fmt::format("Nobody entered the war room of {}: the attack lapsed", landName));
     }
     wars.erase(attack.lobbyId);
+    ended.push_back(attack);
     return true;
   };
   std::erase_if(attacks, lapsed);
+  for (const LandAttack& attack : ended) TellLandsChanged({attack.attacker, attack.defender});
 }
 
 void LandWars::Died(Battle& battle, Seat* killed, Seat* /*killer*/) {
@@ -273,6 +277,7 @@ void LandWars::Ended(Battle& battle, bool finished) {
   const std::string attacker = attack->attacker;
   const std::string defender = attack->defender;
   std::erase_if(Book().attacks, [&](const LandAttack& other) { return &other == attack; });
+  TellLandsChanged({attacker, defender});
   // A land war that runs out of time is held; a caravan raid that nobody won has no winner.
   const bool landWar = fought.mode == static_cast<int>(GameMode::LandWar);
   if (!landWar && battle.whowin != redTeam && battle.whowin != blueTeam) return;

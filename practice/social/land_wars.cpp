@@ -231,15 +231,16 @@ std::string LandWars::Open(Player& player, int land, GameMode mode) {
                                    mode == GameMode::LandCaravan ? "a caravan raid" : "an attack",
                                    landName, price));
   if (mode == GameMode::LandWar) Note(LandLogKind::Attack, book.attacks.back(), guild->guildName);
-  TellLandsChanged(player, {guild->gid, book.attacks.back().defender});
+  TellLandsChanged({guild->gid, book.attacks.back().defender}, &player);
   return {};
 }
 
 // The opener has the map in its answer; a member of either guild may have it open too, and would
-// see the land as free, and no way into its war room, until opening it anew.
-void LandWars::TellLandsChanged(const Player& opener, std::initializer_list<std::string> guilds) {
+// see the land as free, and no way into its war room, until opening it anew. So at an attack's end,
+// the land would seem under attack still.
+void LandWars::TellLandsChanged(std::initializer_list<std::string> guilds, const Player* opener) {
   for (Player* member : backend.Players()) {
-    if (member != &opener && std::ranges::count(guilds, member->character.guildId) > 0 &&
+    if (member != opener && std::ranges::count(guilds, member->character.guildId) > 0 &&
         member->character.guildId != "0") {
       member->Emit("LandsChanged");
     }

@@ -122,8 +122,8 @@ class LandWars : public Feature {
   // Empty when opened; otherwise why not.
   std::string Open(Player& player, int land, GameMode mode);
   // Tells the online members of those guilds, but the one who asked, that an attack has changed
-  // the map.
-  void TellLandsChanged(const Player& opener, std::initializer_list<std::string> guilds);
+  // the map: opened, lapsed or ended.
+  void TellLandsChanged(std::initializer_list<std::string> guilds, const Player* opener = nullptr);
   void WarRoom(Player& player);
   void ModeList(Player& player, const net::Json& data);
   // The rooms of the wars of that mode; of one side, or of both for 0.

@@ -154,9 +154,17 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   // accounts for as the treasury took it.
   owls().wealthpoints = mostInWallet - 500;
   war->whowin = 1;
+  for (WirePlayer* player : {&ada, &cy}) {
+    player->Listen("LandsChanged");
+    player->Heard();
+  }
   battles.finished.Emit(*war);
   rig.Run();
   EXPECT_TRUE(lands().attacks.empty());
+  // Those not in the war may have the map open, with the land under attack.
+  for (WirePlayer* player : {&ada, &cy}) {
+    EXPECT_THAT(player->Heard(), testing::Contains("LandsChanged")) << player->character.name;
+  }
   EXPECT_EQ(owls().wealthpoints, mostInWallet);
   EXPECT_EQ(owls().log.at(0), "The guild conquered Amber Downs: 500 wealth");
   Ask(cy, "Conquest");
@@ -593,9 +601,17 @@ TEST_P(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
 
 TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   OpenOnFirstLand();
+  for (WirePlayer* player : {&ada, &bo, &cy}) {
+    player->Listen("LandsChanged");
+    player->Heard();
+  }
   rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
   rig.Run(1.1f);
   EXPECT_TRUE(lands().attacks.empty());
+  // Members of both guilds may have the map open, showing the attack still.
+  for (WirePlayer* player : {&ada, &bo, &cy}) {
+    EXPECT_THAT(player->Heard(), testing::Contains("LandsChanged")) << player->character.name;
+  }
   EXPECT_EQ(lands().owners[0], "1");
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }

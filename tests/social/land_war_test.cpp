@@ -464,6 +464,28 @@ TEST_F(LandWarJourney, AnAttackOpenedMeanwhileShowsOnTheMapsOfBothGuilds) {
   }
 }
 
+// An attack that nobody enters lapses under the maps of both guilds: the land shows free again,
+// rather than under an attack whose war room takes nobody.
+TEST_F(LandWarJourney, AnAttackThatLapsesLeavesTheMapsOfBothGuilds) {
+  auto& book = game.Backend().world.data.Get<practice::LandBook>();
+  const std::int64_t now = game.Backend().Now().time_since_epoch().count();
+  book.attacks.push_back({.land = 1,
+                          .mode = static_cast<int>(GameMode::LandWar),
+                          .lobbyId = fmt::format("land{}", ++book.attacksOpened),
+                          .attacker = "4",
+                          .defender = "1",
+                          .openedAt = now - practice::LandWars::roomSeconds + 3});
+  for (Client* member : {&ben, &cyd}) {
+    member->Tap("openConquest");
+    member->WaitForText("vs Puddle Guard");
+  }
+  for (Client* member : {&ben, &cyd}) {
+    member->WaitUntil([&] { return member->TextOf("pin1/enemNameTxt").empty(); }, 6);
+    EXPECT_FALSE(member->Shows("ConquestBlock"));
+  }
+  EXPECT_TRUE(book.attacks.empty());
+}
+
 // The backend lets only an officer open an attack or buy a caravan from the treasury: a recruit
 // sees the map and the war's caravans with no button to do either, and is offered the caravans
 // once an officer raises him to a rank that may, wherever that finds him. No attack is offered to
