@@ -111,7 +111,7 @@ void Rooms::Serve(const RoomEvents& events) {
       Room* room = RoomOf(player.character);
       if (room == nullptr || room->kind != events.kind) return player.Emit("NoRoom");
       act({player, *room, data});
-      Publish(*room);
+      Publish(*room, &player);
     });
   };
   const std::string& twin = events.suffix;
@@ -135,10 +135,14 @@ bool Rooms::TakesBack(const Character& character) {
   return room != nullptr && (!room->battle || room->fighters > 1);
 }
 
-void Rooms::Publish(const Room& room) const {
+void Rooms::Publish(const Room& room, const Player* asker) const {
   const Json state = RoomState(room);
+  Json news = state;
+  news.Set("Unasked", 1);
   for (const Character* member : room.Members()) {
-    if (Player* player = backend.FindPlayer(*member)) player->Emit(EventsOf(room).state, state);
+    if (Player* player = backend.FindPlayer(*member)) {
+      player->Emit(EventsOf(room).state, player == asker ? state : news);
+    }
   }
 }
 

@@ -24,8 +24,9 @@ class Rooms : public Feature {
   // Whether the character meets its room again after its battle, as `Reopen` has it: a party's
   // does, a lone fighter's closes.
   bool TakesBack(const Character& character);
-  // Sends its state to all its members.
-  void Publish(const Room& room) const;
+  // Sends its state to all its members: to `asker` as the answer to its request, and to the others
+  // as news ("Unasked"), which their clients take for the answer of nothing that they asked.
+  void Publish(const Room& room, const Player* asker = nullptr) const;
   // Tells all its members that their battle could not be started.
   void TellUnstarted(const Room& room) const;
   // Whether the character may come into the room by its rules, as a join checks them.

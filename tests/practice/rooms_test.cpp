@@ -462,6 +462,28 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
   EXPECT_EQ(RoomState(RoomOf(ada)).Dump(), ready);
 }
 
+// A request of a member is answered with the room's state, which the others hear too: for them it
+// is news ("Unasked"), which a client takes for the answer of nothing that it asked, as is the
+// state that follows a join, answered with the room entered.
+TEST_P(RoomsTest, ARoomsStateIsNewsToAllButTheOneWhoAsked) {
+  const auto news = [](const WirePlayer& player) {
+    const Json* unasked = player.Last("UpdateRoomIn").Find("Unasked");
+    return unasked != nullptr && unasked->AsInt() == 1;
+  };
+  const std::string id = Create(ada, threesome);
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id)), ElementsAre("OpenCreateRoom", "UpdateRoomIn"));
+  EXPECT_TRUE(news(bo));
+  EXPECT_TRUE(news(ada));
+  for (const char* event : {"onReadyFight", "updateRoomArena"}) {
+    EXPECT_THAT(Ask(bo, event), ElementsAre("UpdateRoomIn")) << event;
+    EXPECT_FALSE(news(bo)) << event;
+    EXPECT_TRUE(news(ada)) << event;
+  }
+  EXPECT_THAT(Ask(ada, "onStartFight"), ElementsAre("UpdateRoomIn"));
+  EXPECT_FALSE(news(ada));
+  EXPECT_TRUE(news(bo));
+}
+
 // Once the start is counting down, only the owner changes it: a member neither takes back its
 // ready nor calls the start off.
 TEST_P(RoomsTest, OnlyTheOwnerChangesAStartUnderWay) {

@@ -997,5 +997,42 @@ TEST(Lobby, ARequestTappedTwiceBeforeItsAnswerGoesOutOnce) {
   twice("Ready", "onReadyFight");
 }
 
+// A state of the room that comes while a request of the room is out answers something else:
+// another member's doing, which the backend tells the whole room as news, or a poll that went out
+// before the tap. The lock holds on through it, and a tap again sends the request no second time.
+TEST(Lobby, AStateThatAnswersAnotherRequestLetsGoOfNoTap) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Ours");
+  OpenList(bob, "openArena", "Skirmish");
+  TapWhenReady(bob, "Ours");
+
+  for (const bool polled : {false, true}) {
+    SCOPED_TRACE(polled ? "a poll's answer" : "news");
+    bob.WaitFor("Ready");
+    Counter readies(game, "onReadyFight");
+    game.StallBackend(true);
+    // A poll goes out every 5 s: one is out when Ready is tapped.
+    if (polled) bob.Wait(5.1f);
+    bob.Tap("Ready");
+    bob.Step();
+    // What the stalled backend sends first: the room as it stood before the tap.
+    Json state = practice::RoomState(RoomOf(game, bob));
+    if (!polled) state.Set("Unasked", 1);
+    bob.Service<session::NetworkClient>().Raise("UpdateRoomIn", state);
+    bob.Step();
+    EXPECT_TRUE(bob.Shows("Ready"));
+    if (bob.CanTap("Ready")) bob.Tap("Ready");
+    bob.Step();
+    game.StallBackend(false);
+    bob.WaitFor("CancelReadyFight");
+    bob.Wait(1);
+    EXPECT_EQ(readies.count, 1);
+    TapWhenReady(bob, "CancelReadyFight");
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test

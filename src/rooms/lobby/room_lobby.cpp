@@ -63,7 +63,7 @@ void RoomLobby::ListenForRooms() {
   });
   link.On(events.askPassword, this, &RoomLobby::onOpenPassword);
   link.On(events.entered, this, &RoomLobby::OnCreateRoomComplete);
-  link.On(events.roomState, this, &RoomLobby::UpdateRoom);
+  link.On(events.roomState, this, &RoomLobby::RoomStateCame);
   link.On(events.left, this, &RoomLobby::closeRoomX);
   link.On(events.kicked, this, &RoomLobby::kickRoom);
   // An invitation can take the player from any view of this lobby into a room of the other.
@@ -141,7 +141,8 @@ void RoomLobby::onOpenPassword(const Json& data) {
 
 void RoomLobby::OnCreateRoomComplete(const Json& room) {
   OpenRoom(room.Int("arenaMode"));
-  UpdateRoom(room);
+  UpdateRoom(room, false);
+  BlockPanel->Release();
 }
 
 void RoomLobby::resumeRoom(int mode) {
@@ -159,7 +160,16 @@ void RoomLobby::OpenRoom(int mode) {
   poll = Start(UpdateRoomArena());
 }
 
-void RoomLobby::UpdateRoom(const Json& reply) {
+// Every state is the room as it stands, and is drawn; but only the answer to a request of the room
+// lets go, or a tap again before that answer would send the request twice.
+void RoomLobby::RoomStateCame(const Json& reply) {
+  const Json* unasked = reply.Find("Unasked");
+  const bool news = unasked != nullptr && unasked->AsInt().value_or(0) != 0;
+  const bool polled = !news && TakePoll();
+  UpdateRoom(reply, !news && !polled);
+}
+
+void RoomLobby::UpdateRoom(const Json& reply, bool answers) {
   // The answer to a poll may cross the news that the player is out.
   if (!ArenaRoom->Shown()) return;
   // Read before anything is drawn: a faulty state changes nothing, and the next one still shows
@@ -169,7 +179,7 @@ void RoomLobby::UpdateRoom(const Json& reply) {
     OnFirstState(reply);
     alreadyLogo = true;
   }
-  BlockPanel->Release();
+  if (answers) AnsweredInRoom();
   const Rights rights = RightsOf(room, Service<session::UserAccountManager>().Pid);
   ArenaRoom->Draw(room, rights);
   if (!rights.seated) closeRoom();
@@ -202,6 +212,7 @@ void RoomLobby::CloseMenuRoom() {
 }
 
 void RoomLobby::NoRoom() {
+  TakePoll();
   if (ArenaRoom->Shown()) BackToTown();
   Refuse("Room Not Found");
 }
@@ -273,8 +284,32 @@ bool RoomLobby::TakeList() {
 }
 
 void RoomLobby::PollRoom() {
+  if (OutInRoom() != 0) return;
+  auto& link = Service<NetworkClient>();
+  // A link that dropped lost what it carried, answers included.
+  if (pollsOn != link.Connections()) pollsOut = 0;
+  pollsOn = link.Connections();
+  ++pollsOut;
   Service<LobbyTurns>().lastAsker = type;
-  Service<NetworkClient>().Emit(events.pollRoom);
+  link.Emit(events.pollRoom);
+}
+
+bool RoomLobby::TakePoll() {
+  if (pollsOn != Service<NetworkClient>().Connections()) pollsOut = 0;
+  if (pollsOut == 0) return false;
+  --pollsOut;
+  return true;
+}
+
+bool RoomLobby::AnsweredInRoom() {
+  return BlockPanel->Answered({events.pollRoom, events.openSlot, events.closeSlot, events.kickSlot,
+                               events.ready, events.cancelReady, events.start, events.cancelStart});
+}
+
+std::int64_t RoomLobby::OutInRoom() const {
+  return BlockPanel->OldestOut({events.pollRoom, events.openSlot, events.closeSlot, events.kickSlot,
+                                events.ready, events.cancelReady, events.start,
+                                events.cancelStart});
 }
 
 const Mode& RoomLobby::CurrentMode() const {

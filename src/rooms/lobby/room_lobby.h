@@ -63,7 +63,11 @@ class RoomLobby : public Behaviour {
   void OnCreateRoomComplete(const net::Json& room);
   void resumeRoom(int mode);
   void OpenRoom(int mode);
-  void UpdateRoom(const net::Json& reply);
+  // A state of the room: the answer to a request of the room, to a poll, or news of another
+  // member's doing ("Unasked"), which the backend sends to the whole room. Only the first lets go.
+  void RoomStateCame(const net::Json& reply);
+  // Lets go of the lock if the state `answers` a request of the room.
+  void UpdateRoom(const net::Json& reply, bool answers);
   void closeRoom();
   void closeRoomX();
   void kickRoom();
@@ -86,8 +90,14 @@ class RoomLobby : public Behaviour {
   Routine UpdateArena();
   Routine UpdateRoomArena();
   // As Ask, but holding nothing: the poll goes out under the player's taps, and its "NoRoom" is
-  // still this lobby's.
+  // still this lobby's. None goes out while a request of the room is out, whose answer brings the
+  // room anyway: so every poll out was asked before what the lock waits for, and is answered first.
   void PollRoom();
+  // Whether the next answer in the room, a state or "NoRoom", is a poll's.
+  bool TakePoll();
+  // The requests that a state of the room answers (or "NoRoom" refuses), asked through the lock.
+  bool AnsweredInRoom();
+  std::int64_t OutInRoom() const;
   void AskForList();
   void AskListAgain();
   // Whether a list answer is the open list's: the answer names no mode, but the link keeps the
@@ -109,6 +119,9 @@ class RoomLobby : public Behaviour {
   int listsOwed = 0;
   int owedOn = 0;
   int staleLists = 0;
+  // The polls of the room not yet answered, on the connection that they went out on.
+  int pollsOut = 0;
+  int pollsOn = 0;
   bool alreadyLogo = false;
 };
 
