@@ -1034,5 +1034,24 @@ TEST(Lobby, AStateThatAnswersAnotherRequestLetsGoOfNoTap) {
   }
 }
 
+// A poll that goes out as the player leaves a room is answered once the room is left: the room is
+// not found, which the list under it says nothing of, and whose wait it leaves alone.
+TEST(Lobby, APollAnsweredOnceTheRoomIsLeftSaysNothing) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Mine");
+  game.StallBackend(true);
+  LeaveRoom(ada);
+  // A poll goes out every 5 s: one is out behind the leave.
+  ada.Wait(5.1f);
+  game.StallBackend(false);
+  ada.WaitFor("Create Room");
+  for (int frame = 0; frame < 60; ++frame) {
+    ada.Step();
+    ASSERT_FALSE(ada.Reads("Room Not Found"));
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test

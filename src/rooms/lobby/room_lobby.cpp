@@ -212,7 +212,9 @@ void RoomLobby::CloseMenuRoom() {
 }
 
 void RoomLobby::NoRoom() {
-  TakePoll();
+  // A poll that crossed the player's way out, a leave or a kick, is answered once the room has
+  // closed: nothing that the player asked is refused, and the list shown since waits for its own.
+  if (TakePoll() && !ArenaRoom->Shown()) return;
   if (ArenaRoom->Shown()) BackToTown();
   Refuse("Room Not Found");
 }
