@@ -464,8 +464,9 @@ TEST_F(LandWarJourney, AnAttackOpenedMeanwhileShowsOnTheMapsOfBothGuilds) {
   }
 }
 
-// An attack that nobody enters lapses under the maps of both guilds: the land shows free again,
-// rather than under an attack whose war room takes nobody.
+// An attack that nobody enters lapses under the maps of both guilds, and under a list of the war
+// rooms open over one: the land shows free again, and the rooms are gone, rather than a room to
+// join that takes nobody.
 TEST_F(LandWarJourney, AnAttackThatLapsesLeavesTheMapsOfBothGuilds) {
   auto& book = game.Backend().world.data.Get<practice::LandBook>();
   const std::int64_t now = game.Backend().Now().time_since_epoch().count();
@@ -474,16 +475,16 @@ TEST_F(LandWarJourney, AnAttackThatLapsesLeavesTheMapsOfBothGuilds) {
                           .lobbyId = fmt::format("land{}", ++book.attacksOpened),
                           .attacker = "4",
                           .defender = "1",
-                          .openedAt = now - practice::LandWars::roomSeconds + 3});
-  for (Client* member : {&ben, &cyd}) {
-    member->Tap("openConquest");
-    member->WaitForText("vs Puddle Guard");
-  }
-  for (Client* member : {&ben, &cyd}) {
-    member->WaitUntil([&] { return member->TextOf("pin1/enemNameTxt").empty(); }, 6);
-    EXPECT_FALSE(member->Shows("ConquestBlock"));
-  }
+                          .openedAt = now - practice::LandWars::roomSeconds + 6});
+  OpenWarRooms(ben);
+  cyd.Tap("openConquest");
+  cyd.WaitForText("vs Puddle Guard");
+  cyd.WaitUntil([&] { return cyd.TextOf("pin1/enemNameTxt").empty(); }, 10);
+  EXPECT_FALSE(cyd.Shows("ConquestBlock"));
   EXPECT_TRUE(book.attacks.empty());
+  ben.WaitUntil([&] { return Rooms(ben).empty() && ben.Shows("noWarRooms"); }, 2);
+  ben.Tap("closeWarRoomBtn");
+  EXPECT_EQ(ben.TextOf("pin1/enemNameTxt"), "");
 }
 
 // The backend lets only an officer open an attack or buy a caravan from the treasury: a recruit

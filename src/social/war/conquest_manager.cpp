@@ -147,6 +147,11 @@ void ConquestManager::OnCreate() {
       if (ConquestPanel->Shown()) Service<session::NetworkClient>().Emit("Conquest");
     });
   }
+  // The war rooms, open over the map, would list a room that has lapsed or whose war has ended,
+  // to join in vain, and not one opened since.
+  link.On("LandsChanged", this, [this] {
+    if (WarRoomPanel->Shown()) Service<session::NetworkClient>().Emit("WarRoom");
+  });
   // The shared supplies take the revive offer that answers a join; a refusal is ConquestError.
   supplies->Joins(*BlockPanel, *WarRoomPanel, "GoAttack");
   Service<session::MenuHub>().Menu().Offer(session::HubButton::Conquest, this, ConquestPanel,
