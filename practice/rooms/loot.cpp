@@ -271,7 +271,11 @@ void Loot::GetArenaReward(Player& player) {
   net::Json result = Describe(spoils->second);
   result.Set("toRoom", backend.Get<Rooms>().TakesBack(player.character));
   player.Emit("DisplayRewardArena", result);
-  if (spoils->second.bagFull) player.Refuse("Your bag is full: loot is kept until there is room");
+  // News beside the result, which is the answer.
+  if (spoils->second.bagFull) {
+    player.Tell("Your bag is full: loot is kept until there is room",
+                session::NoticeColor::Refusal);
+  }
 }
 
 void Loot::ExitLobby(Player& player) {

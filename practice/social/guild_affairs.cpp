@@ -61,9 +61,11 @@ void Guilds::Donate(Player& player, const Json& data) {
   Guild* guild = GuildOf(self);
   const int gems = NumberIn(data, "gems");
   const int exchange = backend.Table("economy").Int("GuildExchange");
+  // "ExitDonate" answers the gift, refused or not: the word why comes after it, and so answers
+  // nothing that the client may have out since.
   const auto refuse = [&](std::string_view reason) {
     player.Emit("ExitDonate");
-    player.Refuse(reason);
+    player.Tell(reason, session::NoticeColor::Refusal);
   };
   if (guild == nullptr) return refuse("You have no guild");
   // The same gift sent twice at once is given once; the box closes as for a refusal.

@@ -331,6 +331,10 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   const Json counted = World();
   EXPECT_THAT(Ask(bo, "Donate", donation(1)), ElementsAre("ExitDonate", "ErrorData"));
   EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "Your wallet is full");
+  // "ExitDonate" is the answer: the word after it is marked so, or a client would take it for the
+  // refusal of whatever it asked next.
+  ASSERT_TRUE(bo.Last("ErrorData").Has("Unasked"));
+  EXPECT_EQ(bo.Last("ErrorData").Int("Unasked"), 1);
   EXPECT_EQ(World(), counted);
 
   // A guild without a name, or with one taken in another case, is not founded.

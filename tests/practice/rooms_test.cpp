@@ -9,6 +9,7 @@
 #include "practice/battle/battles.h"
 #include "practice/battle/hosting.h"
 #include "practice/features/tutorial.h"
+#include "practice/items/items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
 #include "tests/practice/server_link.h"
@@ -277,6 +278,25 @@ TEST_P(RoomsTest, ALootScreenAskedTwiceShowsTheSameUntilItIsLeft) {
 
   EXPECT_THAT(Ask(ada, "ExitLobby"), ElementsAre("loadCountry"));
   EXPECT_THAT(Ask(ada, "GetArenaReward"), ElementsAre("loadCountry"));
+}
+
+// The loot that a full bag could not take waits for room, and the loot screen's result says so
+// after it: news beside the answer, which a client must not take for the refusal of a request that
+// it has out since.
+TEST_P(RoomsTest, TheWordOfLootKeptFromAFullBagIsNoAnswer) {
+  const auto& items = rig.backend->Get<Items>();
+  for (items::Item& slot : items.BagOf(ada.character).slots) {
+    if (slot.TypeClass == items::Kind::None) slot = items.Make(items::Kind::Weapon, 3);
+  }
+  constexpr int chestMode = 3;
+  rig.backend->Get<Loot>().Award(ada.character, chestMode, Loot::Outcome::Victory);
+  rig.Run();
+  EXPECT_THAT(Ask(ada, "GetArenaReward"),
+              ElementsAre("UpdateInfo", "DisplayRewardArena", "ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"),
+            "Your bag is full: loot is kept until there is room");
+  ASSERT_TRUE(ada.Last("ErrorData").Has("Unasked"));
+  EXPECT_EQ(ada.Last("ErrorData").Int("Unasked"), 1);
 }
 
 // An award cannot be refused, but past the wallet's top, or at the last level, the loot screen
