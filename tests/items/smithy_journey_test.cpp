@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 #include <gmock/gmock.h>
 
@@ -15,6 +16,7 @@
 #include "items/smithy/smithy_payloads.h"
 #include "practice/items/item_payloads.h"
 #include "practice/items/items.h"
+#include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
@@ -580,48 +582,75 @@ TEST_F(SmithyJourney, ALateSuccessLeavesTheStrikeAskedSince) {
   ada.WaitUntil([&] { return Screen().imReady && ada.CanTap("closeSmithyBtn"); }, 5);
 }
 
-// The bag's sale, given up on, is refused by a notice while a strike asked since is out: the
-// notice is the sale's, so the strike stays out, and tapped again it waits for its own answer
-// rather than striking a second time.
+// A request given up on is answered by a notice while a strike asked since is out: the bag's sale
+// refused, or a proposal's late success. The notice is that request's, so the strike stays out,
+// and tapped again it waits for its own answer rather than striking a second time.
 TEST_F(SmithyJourney, AnotherRequestsLateNoticeLeavesTheStrikeOut) {
   auto& link = ada.Service<session::NetworkClient>();
-  Open();
-  Tap("closeSmithyBtn");
-  Tap("openInventory");
-  ada.Character().wallet.coin = practice::mostInWallet - 100;
-  EquipmentSlot* fish = nullptr;
-  for (auto* slot : ada.Find("BagTransform").GetObject().FindAllBelow<EquipmentSlot>()) {
-    if (slot->Shown() && slot->GetItem().TypeClass == Kind::MountFood) fish = slot;
-  }
-  ASSERT_NE(fish, nullptr);
-  link.SetPaused(true);
-  Tap(fish->GetObject().Get<ui::Widget>());
-  Tap("DeleteBtn");
-  Tap("confirmDeleteBtn");
-  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
-  ada.Wait(session::RequestLock::gaveUpSeconds);
-  Tap("closeInventoryBtn");
-  ada.Character().wallet.coin = purse;
-
-  Open();
-  Place(Kind::Weapon, 3);
-  Place(Kind::Material, forgeStone);
+  const auto givenUp = [&](std::string_view send) {
+    link.SetPaused(true);
+    Tap(send);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  };
+  const auto sale = [&] {
+    Tap("openInventory");
+    ada.Character().wallet.coin = practice::mostInWallet - 100;
+    EquipmentSlot* fish = nullptr;
+    for (auto* slot : ada.Find("BagTransform").GetObject().FindAllBelow<EquipmentSlot>()) {
+      if (slot->Shown() && slot->GetItem().TypeClass == Kind::MountFood) fish = slot;
+    }
+    ASSERT_NE(fish, nullptr);
+    Tap(fish->GetObject().Get<ui::Widget>());
+    Tap("DeleteBtn");
+    givenUp("confirmDeleteBtn");
+    Tap("closeInventoryBtn");
+    ada.Character().wallet.coin = purse;
+  };
+  Client& bo = game.NewPlayer("Borislav");
+  const auto proposal = [&] {
+    ada.Character().wallet.gem = purse;
+    ada.Service<session::MenuHub>().OpenProfile(bo.Character().Cid());
+    ada.WaitForText("Borislav");
+    Tap("Propose");
+    ada.Type("ProposalInput", "XAKZSRPP");
+    givenUp("sendProposalBtn");
+    Tap("closeProfileBtn");
+  };
+  const struct {
+    std::function<void()> giveUp;
+    std::string_view told;
+  } cases[] = {{sale, "Your wallet is full"}, {proposal, "Your proposal is on its way"}};
   int answers = 0;
   for (const char* answer : {"ForgeUpdate", "DataNotCorrect"}) {
     link.On(answer, &link, [&answers] { ++answers; });
   }
-  game.StallBackend(true);
-  Tap("ForgeUpgradeBtn");
-  link.SetPaused(false);
-  ada.Wait(0.3f);
-  ASSERT_TRUE(ada.Reads("Your wallet is full"));
-  ada.Tap("ForgeUpgradeBtn");
-  ada.Wait(0.3f);
-  game.StallBackend(false);
-  ada.WaitUntil([&] { return ada.Shows("SuccessPop") || ada.Shows("FailedPop"); }, 5);
-  ada.WaitUntil([&] { return Screen().imReady && ada.CanTap("closeSmithyBtn"); }, 5);
-  ada.Wait(1);
-  EXPECT_EQ(answers, 1) << "the strike went out twice";
+  for (const auto& [giveUp, told] : cases) {
+    SCOPED_TRACE(told);
+    link.SetPaused(false);
+    Open();
+    Tap("closeSmithyBtn");
+    giveUp();
+
+    Open();
+    Give(forgeStone, 1);
+    Place(Kind::Weapon, 3);
+    Place(Kind::Material, forgeStone);
+    answers = 0;
+    game.StallBackend(true);
+    Tap("ForgeUpgradeBtn");
+    link.SetPaused(false);
+    ada.Wait(0.3f);
+    ASSERT_TRUE(ada.Reads(told));
+    ada.Tap("ForgeUpgradeBtn");
+    ada.Wait(0.3f);
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return ada.Shows("SuccessPop") || ada.Shows("FailedPop"); }, 5);
+    ada.WaitUntil([&] { return Screen().imReady && ada.CanTap("closeSmithyBtn"); }, 5);
+    ada.Wait(1);
+    EXPECT_EQ(answers, 1) << "the strike went out twice";
+    Tap("closeSmithyBtn");
+  }
 }
 
 // Each tap is heard once: the hub's button clicks, a tab's toggle ticks.

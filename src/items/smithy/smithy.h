@@ -68,8 +68,8 @@ class Smithy : public Behaviour {
   // Whether the lock waits for a strike.
   bool StrikeOut() const;
   // Whether the notice shown now is not the answer of the strike last asked, which is out still:
-  // one that the client raises itself, or the refusal of a request asked before it, as the bag's
-  // given up on.
+  // one that the client raises itself, a success, or the refusal of a request asked before it, as
+  // the bag's given up on.
   bool NoticeLeavesStrikeOut() const;
   Routine Pop(bool success);
   // `late` when the strike was given up on; see SharedRefusals.

@@ -204,9 +204,9 @@ bool Smithy::StrikeOut() const {
 
 bool Smithy::NoticeLeavesStrikeOut() const {
   if (std::ranges::find(Strikes(), Blockpanel->Asked()) == Strikes().end()) return false;
-  const auto& told = Service<session::SharedNotice>();
-  return !told.FromBackend() || (told.Color() == session::NoticeColor::Refusal &&
-                                 !told.Refuses(Blockpanel->AskedNumber()));
+  // A strike's success is its own event, never a notice: a green one is the late answer of a
+  // request given up on before it, as a proposal's.
+  return !Service<session::SharedNotice>().Refuses(Blockpanel->AskedNumber());
 }
 
 // A list that the bag has not come for offers to ask again where its items would stand.

@@ -21,11 +21,13 @@ void RequestLock::OnCreate() {
     // A success that the client tells itself, as a claim's at its reply, answers no request: the
     // screen that raised it has let go of its own wait, and another's is for its own answer.
     if (byWeb || (told.Color() == NoticeColor::Success && !told.FromBackend())) return;
-    // A success may be any request's, as a claim's is: it is taken for the oldest one's rather
-    // than that one held back for good.
+    // A success may be any request's, as a proposal's is: it is taken for the oldest one's rather
+    // than that one held back for good, and so for none asked after a request still out, as one
+    // given up on elsewhere.
     const auto answers = [&told, this](const std::string& event, std::int64_t number) {
+      const bool inTurn = told.OldestOut() == 0 || told.OldestOut() >= number;
       return told.FromBackend() && std::ranges::count(replied, event) == 0 &&
-             (told.Color() == NoticeColor::Success || told.Refuses(number));
+             (told.Color() == NoticeColor::Success ? inTurn : told.Refuses(number));
     };
     const bool older =
         !unsettled.empty() && answers(unsettled.front().event, unsettled.front().number);
