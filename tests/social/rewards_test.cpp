@@ -349,6 +349,12 @@ TEST(Rewards, TheGuildTasksTellOneWithoutAGuildToJoinOne) {
     player->Tap("TListFocus0");
     EXPECT_TRUE(player->Reads("Finish a task to claim its prize."));
   }
+  // A guild left while its tab shows, as at a kick, turns the line there.
+  bo.WaitUntil([&] { return bo.CanTap("TListFocus1"); });
+  bo.Tap("TListFocus1");
+  bo.WaitUntil([&] { return !Rows(bo, "TListPos1").empty(); });
+  bo.Service<session::NetworkClient>().Emit("QuitClan", net::Json::Object({{"magicWord", "QUIT"}}));
+  bo.WaitUntil([&] { return bo.Reads("Join a guild to take on its tasks."); }, 3);
   ada.Tap("TListFocus1");
   ada.WaitUntil([&] { return ada.Shows("GuildPanel"); });
   ada.Shot("social/tasks_guild_without_a_guild");

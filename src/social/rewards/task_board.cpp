@@ -178,6 +178,13 @@ void TaskManager::OnCreate() {
   });
   // The day has turned: an open board would go on showing yesterday's counts and claims.
   link.On("MRewardReset", this, [this] { ReopenList(); });
+  // A guild joined or left under the board, as by an officer's acceptance or a kick, turns the
+  // line over the guild's tasks.
+  for (const char* event : {"CreateGuild", "CloseGuildSearch", "CloseGuildData", "QuitGuildData"}) {
+    link.On(event, this, [this] {
+      if (TaskPanel->Shown()) ShowHint(ShownList());
+    });
+  }
   // A task finished in the town, where no arrival brings the count.
   link.On("cw.quest", this,
           [this](const net::Json& data) { ShowQuest(GetRuntime(), data.Int("quest")); });
@@ -274,12 +281,16 @@ int TaskManager::ShownList() const {
   return 0;
 }
 
-void TaskManager::OpenList(int list) {
-  tasksAgain->Hide();
+void TaskManager::ShowHint(int list) {
   // The guild's tasks count only what is done with a guild, which the player has yet to join.
   const bool guildless = list == guildList && !Service<session::UserAccountManager>().InGuild();
   taskHint->SetText(guildless ? "Join a guild to take on its tasks."
                               : "Finish a task to claim its prize. It arrives by mail.");
+}
+
+void TaskManager::OpenList(int list) {
+  tasksAgain->Hide();
+  ShowHint(list);
   for (int each = 0; each < lists; ++each) {
     TList.at(each)->Show(each == list);
     TListFocus.at(each)->SetSilently(each == list);

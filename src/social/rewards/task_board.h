@@ -126,6 +126,8 @@ class TaskManager : public Behaviour {
   void Recount();
   // Asks again for the list that an open board shows.
   void ReopenList();
+  // The line over the tasks of that list.
+  void ShowHint(int list);
   TaskChest& Chest(int list) { return list == 1 ? guild : daily; }
   // The list of the tab on show.
   int ShownList() const;
