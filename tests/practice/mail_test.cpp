@@ -114,6 +114,14 @@ TEST_P(MailTest, AClaimSentAgainAfterAnotherIsAnsweredAndPaysOnce) {
     Claim(ada, Claiming(id, MailKind::AuctionPayment));
     EXPECT_THAT(ada.Heard(), ElementsAre("NotValid")) << id;
   }
+  // A letter of one's own, named as of another kind or of none, is not claimed.
+  const std::string unclaimed =
+      Post().Send(ada.character, MailKind::CaravanGems, {.currency = MailPrize::Gem, .amount = 50});
+  for (const Json& kind : {Json(MailKind::AuctionPayment), Json(), Json("gems"), Json(1e9)}) {
+    Claim(ada, Json::Object({{"IdList", unclaimed}, {"ActionType", kind}}));
+    EXPECT_THAT(ada.Heard(), ElementsAre("NotValid")) << kind.Dump();
+  }
+  EXPECT_EQ(Post().LettersOf(ada.character).size(), 1U);
   EXPECT_EQ(Json(ada.character.wallet).Dump(),
             Json(wallet).Set("coin", wallet.coin + 900).Set("gem", wallet.gem + 50).Dump());
 }

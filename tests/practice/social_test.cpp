@@ -1,6 +1,7 @@
 // Friends, proposals, profiles and boards as the backend answers them over the wire, hostile
 // requests included.
 #include <ranges>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -196,10 +197,16 @@ TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   EXPECT_EQ(rig.backend->Get<Mail>().LettersOf(bo.character)[0].kind, MailKind::WeddingRing);
   EXPECT_EQ(rig.Ask("/player/partner", {{"pid", bo.character.Cid()}}).Text("charName"), "Adaline");
 
-  // The accepted proposal is spent, and the married propose to nobody.
+  // The accepted proposal is spent, and the married propose to nobody, nor are proposed to.
   EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
-  EXPECT_EQ(Ask(cy, "SendProposal", Naming(ada.character)), std::vector<std::string>{"ErrorData"});
-  EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "That player is already married");
+  ada.Heard();
+  for (const auto& [from, to, refusal] : {std::tuple{&cy, &ada, "That player is already married"},
+                                          {&ada, &cy, "You are already married"}}) {
+    EXPECT_EQ(Ask(*from, "SendProposal", Naming(to->character)),
+              std::vector<std::string>{"ErrorData"});
+    EXPECT_EQ(from->Last("ErrorData").Text("Error"), refusal);
+  }
+  EXPECT_THAT(cy.Heard(), IsEmpty());
   EXPECT_EQ(Letters(ada), 1);
 
   // A divorce is paid for, or it is not had.
