@@ -23,6 +23,11 @@ StopEcho::StopEcho(Backend& backend) : Feature(backend) {
   On("SkillEmitRo", &StopEcho::Start);
   On("SkillEmitRoStop", &StopEcho::End);
   On("SkillEmitRSkillStop", &StopEcho::Stop);
+  // A weapon's skill of modes 2 and 3, and the end of a boost, a flight or an energy, run on the
+  // fighter alone and want no answer; an event that no feature takes marks its sender an offender.
+  for (const char* event : {"SkillEmitRo2", "SkillEmitRo2Stop"}) {
+    backend.On(event, this, [](Player&, const net::Json&) {});
+  }
 }
 
 bool StopEcho::InAMode(const Player& player) {

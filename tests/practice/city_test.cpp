@@ -231,6 +231,9 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
       {"a join from the city", ada, "joinMainCity", {}, {std::string(event::refused)}},
       {"the border's join in a city", ada, "joinMainBorder", {}, {}},
       {"the border's join from a turn table", cy, "joinMainBorder", {}, {}},
+      // A weapon's skill and the end of a boost are the fighter's own, and want no answer.
+      {"a skill in a city", ada, "SkillEmitRo2", Json::Object({{"SkillId", 12}}), {}},
+      {"a boost's end in a city", ada, "SkillEmitRo2Stop", Json::Object({{"SkillId", 12}}), {}},
       {"the town's way to the city from another's", ada, "JoinCityWhere", {}, {"ErrorData"}},
       {"the way home of the living", ada, "gotoCityDead", {}, {std::string(event::refused)}},
       {"a portal to town in another's city",
