@@ -21,6 +21,11 @@ PracticeField::PracticeField(Backend& backend, int field, std::string_view guest
   backend.Get<Characters>().CreateNewcomer(backend.Get<Accounts>().Guest(guest), "Wanderer", male);
   backend.entered.Connect(
       this, [this](Player& player) { player.firstScene = {"Loader", std::string(scene)}; });
+  // The real-time fighter plays its shot and its fall into the deadly zone out on its own, and
+  // wants no answer; an event that no feature takes marks its sender an offender.
+  for (const char* event : {"fireBulletRT", "ImDeadB2"}) {
+    backend.On(event, this, [](Player&, const net::Json&) {});
+  }
 }
 
 }  // namespace craterwind::practice

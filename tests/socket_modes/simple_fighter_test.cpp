@@ -9,6 +9,7 @@
 #include "fighter_presentation/parts/fighter_aim.h"
 #include "practice/socket_modes/practice_field.h"
 #include "session/deployment.h"
+#include "session/network_client.h"
 #include "tests/socket_modes/stage.h"
 #include "tests/support/plates.h"
 
@@ -257,6 +258,13 @@ TEST(PracticeField, TakesAGuestFromTheTitleOntoTheFieldWithoutATap) {
   guest.Service<session::Deployment>().autoEnter = true;
   guest.WaitForScene("SocketStageRT");
   guest.WaitUntil([&] { return guest.Shows("Button5"); }, 5);
+  // The real-time fighter's shot and its fall into the deadly zone want no answer there, and its
+  // client is no offender for sending them.
+  auto& link = guest.Service<session::NetworkClient>();
+  link.Emit("fireBulletRT", net::Json::Object({{"angleRotation", 45}, {"spower", 50}}));
+  link.Emit("ImDeadB2");
+  guest.Wait(0.5f);
+  EXPECT_EQ(game.BackendRuntime().Logged("No feature answers"), 0);
 }
 
 }  // namespace
