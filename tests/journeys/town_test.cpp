@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/image.h"
+#include "engine/ui/notice.h"
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
 #include "session/hub/menu_hub.h"
@@ -654,6 +655,95 @@ TEST(Hub, TheNoticeKeepsClearOfTheChatsBanners) {
     EXPECT_TRUE(notice.Intersection(box).Empty())
         << banner << " at " << box.min.y << " to " << box.Max().y << ", the notice at "
         << notice.min.y << " to " << notice.Max().y;
+  }
+}
+
+// A notice over a window stands on its title, the one thing there that the player can spare for a
+// moment: lower down it hid the window's first rows and their buttons, the guild hall's first
+// guild, the stable's dragons, the calendar's days. Both kinds: a feature screen's own notice and
+// the shared one, over a full window and a smaller one.
+TEST(Hub, ANoticeOverAWindowHidesOnlyItsTitle) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  // The notice of that id nearest to the window.
+  const auto ownNotice = [&](std::string_view window, std::string_view id) -> ui::Notice& {
+    for (Object* at = &ada.Find(window).GetObject(); at != nullptr; at = at->Parent()) {
+      for (ui::Notice* notice : at->FindAllBelow<ui::Notice>()) {
+        if (notice->GetObject().Id() == id) return *notice;
+      }
+    }
+    throw std::runtime_error(fmt::format("no notice {} near {}", id, window));
+  };
+  struct Case {
+    const char* opens;
+    const char* window;
+    const char* notice;  // the shared one when empty
+  };
+  const Case cases[] = {
+      {"openGuild", "GuildPanel", "GuildError"},
+      {"openGuild", "GuildPanel", ""},
+      {"openMount", "MountPanel", "ErrorText"},
+      {"openInventory", "InventoryPanel", "ErrorText"},
+      {"openSmithy", "SmithyPanel", "SmithyNotice"},
+      {"openTask", "TaskPanel", ""},
+      {"openReward", "RewardPanel", ""},
+      {"openPReward", "RewardPanel", ""},
+      {"openMail", "MailPanel", "SuccesText"},
+      {"openConquest", "ConquestPanel", "ErrorTextData"},
+  };
+  Vec2& window = ada.Service<Input>().window;
+  for (const Case& at : cases) {
+    ada.Tap(at.opens);
+    ada.Wait(1.5f);
+    ui::Widget* notice = nullptr;
+    if (*at.notice != 0) {
+      ui::Notice& own = ownNotice(at.window, at.notice);
+      own.Flash("Insufficient Funds!", 2);
+      notice = &own;
+    } else {
+      ada.Service<session::SharedNotice>().ErrorProfile("Insufficient Funds!",
+                                                        session::NoticeColor::Refusal);
+      notice = &ada.Find<ui::Widget>("sharedNotice");
+    }
+    ada.Step(2);  // where it holds the chat's banners, the one shown goes
+    for (const Vec2 size : {Vec2{1280, 720}, Vec2{1920, 1080}}) {
+      window = size;
+      ada.Service<ui::Desk>().Arrange();
+      const Rect box = notice->WindowBox();
+      ASSERT_GT(box.size.y, 0) << at.opens << " " << at.notice;
+      const std::vector<ui::Widget*> parts =
+          ada.Find(at.window).GetObject().FindAllBelow<ui::Widget>();
+      const auto frame = std::ranges::find_if(
+          parts, [](const ui::Widget* part) { return part->GetObject().name == "window"; });
+      ASSERT_NE(frame, parts.end()) << at.window;
+      const Rect title = (*frame)->ShownChildren().front()->WindowBox();
+      EXPECT_NEAR(box.Centre().y, title.Centre().y, title.size.y / 4)
+          << at.opens << " " << at.notice << ": the notice stands off the title";
+      for (ui::Widget* part : (*frame)->GetObject().FindAllBelow<ui::Widget>()) {
+        const auto* text = dynamic_cast<const ui::Text*>(part);
+        const bool read = dynamic_cast<const ui::Button*>(part) != nullptr ||
+                          (text != nullptr && !text->GetText().empty());
+        if (!read || !part->Shown() || part->ParentWidget() == *frame) continue;
+        EXPECT_TRUE(box.Intersection(part->WindowBox().Grown(-2)).Empty())
+            << at.opens << " " << (*at.notice != 0 ? at.notice : "sharedNotice") << " at " << size.x
+            << "x" << size.y << " covers " << part->GetObject().Path();
+      }
+    }
+    window = {1280, 720};
+    ada.Service<ui::Desk>().Arrange();
+    ada.Shot(fmt::format("town/notice_over_{}{}", at.window, at.notice));
+    // Closed while the notice shows, the window takes its title along: the notice goes back to
+    // its place in the town, not over the hub's buttons and purse at the top.
+    ada.PressKey("Escape");
+    ada.Step(2);
+    ada.Service<ui::Desk>().Arrange();
+    ASSERT_TRUE(notice->Shown()) << at.opens << " " << at.notice;
+    for (const char* hub :
+         {"openSReward", "openPReward", "openLReward", "openReward", "MoneyPanel"}) {
+      EXPECT_TRUE(notice->WindowBox().Intersection(ada.Find<ui::Widget>(hub).WindowBox()).Empty())
+          << at.opens << " " << at.notice << ": once the window closed, the notice covers " << hub;
+    }
+    ada.Wait(2.5f);
   }
 }
 

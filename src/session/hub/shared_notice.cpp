@@ -9,7 +9,6 @@
 #include "session/network_client.h"
 
 namespace craterwind::session {
-
 SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
   // A notice that came just before the scene changed, as a battle's as its loot screen opens,
   // would stand where the last scene kept clear, over what the new one shows there.
@@ -125,8 +124,11 @@ void SharedNotice::Place(ui::Notice& notice) const {
   const Ref<Object> place = runtime.GetWorld().FindByName("sharedNoticePlace");
   const ui::Widget* widget = place ? place->Find<ui::Widget>() : nullptr;
   const ui::Layout& at = widget != nullptr ? widget->layout : usual;
-  notice.layout.anchor = at.anchor;
-  notice.layout.offset = at.offset;
+  // Over a window the notice stands on its title.
+  notice.Stand(at.anchor, at.offset);
+  // There it stands where the chat's banners stand on a narrower screen, as a feature screen's
+  // own notice does, and holds them as that one does.
+  notice.GetObject().tag = notice.StandsOver() ? "HoldsBanners" : "";
 }
 
 }  // namespace craterwind::session

@@ -79,9 +79,10 @@ class SharedNotice : public Tracked {
   void Tell(NoticeColor told, bool answer, std::int64_t oldest);
   void Show(std::string text, NoticeColor colorType, bool answer, std::int64_t oldest);
   void Flash(std::string text, NoticeColor colorType);
-  // Where the theme puts it, unless a scene whose top holds more has a widget of the id
-  // "sharedNoticePlace": then at that widget's anchor and offset, so as to hide nothing there. A
-  // scene that loads while the notice shows places it again.
+  // Over a window on its title, as its template tells; else where the theme puts it, unless a
+  // scene whose top holds more has a widget of the id "sharedNoticePlace": then at that widget's
+  // anchor and offset, so as to hide nothing there. A scene that loads while the notice shows
+  // places it again.
   void Place(ui::Notice& notice) const;
 
   struct Debt {
