@@ -82,11 +82,21 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   EXPECT_EQ(Letters(ada), 1U);
   EXPECT_EQ(ears.Heard("items/reward"), 1);
   ada.WaitUntil([&] { return MailBadgeCounts(ada, 1); });
-  ada.Tap(first.Part<ui::Button>("ClaimBtn"));                     // claimed: sends nothing
-  ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));  // tomorrow's
+  // Nor does a card that claims nothing take a tap, or swell under the pointer as one to tap:
+  // the one claimed, and tomorrow's.
+  for (Object* day : {&first, Rows(ada, "ListPos")[1]}) {
+    EXPECT_FALSE(day->Part<ui::Button>("ClaimBtn").Interactable()) << day->Path();
+  }
+  ada.TapAt(first.Part<ui::Widget>("ClaimBtn").WindowBox().Centre());
+  ada.TapAt(Rows(ada, "ListPos")[1]->Part<ui::Widget>("ClaimBtn").WindowBox().Centre());
   ada.Wait(0.5f);
   EXPECT_EQ(Letters(ada), 1U);
   EXPECT_EQ(ears.Heard("items/reward"), 1);
+  // An item on another day's card still tells what it is.
+  ada.Tap(Rows(ada, "ListPos")[2]->Part<ui::Widget>("equipmentSlot"));
+  ada.WaitUntil([&] { return ada.Shows("calendarCard"); }, 3);
+  ada.PressKey("Escape");
+  ada.Wait(0.5f);
   ada.Tap("closeRewardBtn");
 
   game.Backend().options.startTime += std::chrono::days(1);

@@ -40,6 +40,9 @@ void ListReward::StartList() {
     focusObj->Show(!claimedToday);
   }
   glow->Show(focusObj->Shown());
+  // Only the day to claim takes a tap: another day's card swelled under the pointer as a button
+  // does and then did nothing.
+  GetObject().Part<ui::Button>("ClaimBtn").SetInteractable(Claimable());
   const bool isItem = rewardType == itemPrize && item.Occupied();
   equipmentSlot->GetObject().Show(isItem);
   prizeObj->GetObject().Show(!isItem);
