@@ -161,7 +161,8 @@ TEST(PreBattle, AMountedPartyOfThreeKeepsApart) {
 
 // Names, guilds and ranks of the most that their rules allow, in each size of line-up: beside a
 // guild of twenty wide letters, a rank reached into the next plate of a side of three's front row
-// and off the window, and that guild lost its end to an ellipsis.
+// and off the window, and that guild lost its end to an ellipsis. The names there fold, and read
+// whole.
 TEST(PreBattle, TheLongestPlatesOfALineUpKeepApart) {
   const std::string guild = "WWWWWWWWWWWWWWWWWWWW";
   const std::string rank = "Lieutenant General";  // the longest title
@@ -172,9 +173,10 @@ TEST(PreBattle, TheLongestPlatesOfALineUpKeepApart) {
     std::size_t side;
     const char* title;
     int wholeGuilds;  // of the plates beside another in their row
+    std::size_t lines;
   };
-  for (const Case& lineUp : {Case{1, 1, "Skirmish", 0}, Case{5, 2, "Clan Battle 2v2", 0},
-                             Case{6, 3, "Clan Battle 3v3", 4}}) {
+  for (const Case& lineUp : {Case{1, 1, "Skirmish", 0, 6}, Case{5, 2, "Clan Battle 2v2", 0, 12},
+                             Case{6, 3, "Clan Battle 3v3", 4, 22}}) {
     SCOPED_TRACE(lineUp.title);
     Journey game;
     practice::BattleOrder order{.battleType = lineUp.battleType, .map = 3};
@@ -192,6 +194,11 @@ TEST(PreBattle, TheLongestPlatesOfALineUpKeepApart) {
     ada.WaitForText(lineUp.title);
     ada.Wait(2);
     ada.ShotEverySize(fmt::format("rooms/line_up_long_names_{}", lineUp.side));
+    for (const char* side : {"RedPosition", "BluePosition"}) {
+      for (Object* posed : Posed(ada, side)) {
+        ExpectWhole(posed->Part<ui::Text>("CharNameTMP"), lineUp.title);
+      }
+    }
 
     // Each line of each plate as drawn, whole or cut: none within another's, nor beyond the window.
     DrawList list;
@@ -214,26 +221,28 @@ TEST(PreBattle, TheLongestPlatesOfALineUpKeepApart) {
       for (const Rect& other : lines) EXPECT_TRUE(box.Intersection(other).Empty()) << text->line;
       lines.push_back(box);
     }
-    EXPECT_EQ(lines.size(), 2 * lineUp.side * 3);
+    EXPECT_EQ(lines.size(), lineUp.lines);
     EXPECT_GE(guilds, lineUp.wholeGuilds);
   }
 }
 
 // Names of fourteen Cyrillic capitals, which the fallback face draws a third wider in bold than W,
-// face to face, alone on a side and two a side: whole, and readable. A side of three has no room
-// for them, and ends them in an ellipsis.
+// face to face, alone on a side, two and three a side: whole, and readable. Three a side, they
+// stopped at the 55 % of the plate's 22, drawn at 11.7 px, and ended in an ellipsis.
 TEST(PreBattle, WideCyrillicNamesShowWholeInADuelsLineUp) {
   std::string wide;
   for (int letter = 0; letter < 13; ++letter) wide += "Щ";
   for (const auto& [side, battleType, title] :
-       {std::tuple<std::size_t, int, const char*>{1, 1, "Skirmish"}, {2, 5, "Clan Battle 2v2"}}) {
+       {std::tuple<std::size_t, int, const char*>{1, 1, "Skirmish"},
+        {2, 5, "Clan Battle 2v2"},
+        {3, 6, "Clan Battle 3v3"}}) {
     SCOPED_TRACE(title);
     Journey game;
     practice::BattleOrder order{.battleType = battleType, .map = 3};
     std::vector<std::string> names;
     std::vector<Client*> all;
     for (std::size_t at = 0; at < 2 * side; ++at) {
-      names.push_back(wide + std::array{"Щ", "Ж", "Ш", "Ю"}.at(at));
+      names.push_back(wide + std::array{"Щ", "Ж", "Ш", "Ю", "Ф", "Ы"}.at(at));
       all.push_back(&game.NewPlayer(names.back(), [](auto& character) { character.level = 100; }));
       order.teams[at / side].push_back(&all.back()->Character());
     }

@@ -32,10 +32,11 @@ constexpr std::array figureScales{1.0f, 1.65f, 1.2f, 1.0f};
 // the 55 % of a plate's name and lost their last letters to an ellipsis. A fighter alone on a side
 // is drawn large enough that its 9 reads at 13 px at 1280x720. A side of two stands each plate
 // alone in its row, with room beside it for the 225 units that they take at 11, 12.5 px. A side of
-// three has no such room: its outer plates reach the window's edge, and its plates are drawn too
-// small for less.
-constexpr std::array<std::string_view, 4> nameLeasts{"0", "9", "11", "0"};
-constexpr std::array<std::string_view, 4> nameWidths{"170", "170", "230", "170"};
+// three is drawn smaller, where 13 reads at 12.5 px: the plate alone in its row has room for the
+// 265 units that they take at 13, but the two of the other row, whose outer plate reaches the
+// window's edge, have none beside them, and fold the name.
+constexpr std::array<std::string_view, 4> nameLeasts{"0", "9", "11", "13"};
+constexpr std::array<std::string_view, 4> nameWidths{"170", "170", "230", "270"};
 // A mount makes a figure half again as wide: in a side of three, that much smaller, it keeps off
 // its neighbours' figures and plates, and the hindmost its tail inside the window.
 constexpr int crowdedSide = 3;
@@ -108,15 +109,20 @@ void PreBattleScreen::Pose(Object& anchor, const net::Json& info, Side side, int
   const std::vector<Contender> team = ReadTeam(info, side, teamSize, bots);
   for (const Contender& contender : team) {
     // Beside the plate of another in its row, a guild of twenty wide letters leaves no room for
-    // the rank after it, which goes under it. Alone in its row, the plate keeps to two lines: the
-    // back row's third would stand over the foot's tip, and a wider row off the window.
-    Parameters parameters{{"side", facesRight ? "red" : "blue"},
-                          {"nameLeast", std::string(AtOr(nameLeasts, teamSize, "0"))},
-                          {"nameWidth", std::string(AtOr(nameWidths, teamSize, "170"))}};
+    // the rank after it, which goes under it, nor a long name for a size that reads, which folds.
+    // Alone in its row, the plate keeps to two lines: the back row's third would stand over the
+    // foot's tip, and a wider row off the window.
     const auto row = [](const Contender& other) { return other.place.y; };
-    if (std::ranges::count(team, contender.place.y, row) > 1) {
-      parameters.insert(parameters.end(),
-                        {{"guildWidth", "250"}, {"guildLayout", "column"}, {"guildGap", "0"}});
+    const bool beside = std::ranges::count(team, contender.place.y, row) > 1;
+    Parameters parameters{
+        {"side", facesRight ? "red" : "blue"},
+        {"nameLeast", std::string(AtOr(nameLeasts, teamSize, "0"))},
+        {"nameWidth", beside ? "170" : std::string(AtOr(nameWidths, teamSize, "170"))}};
+    if (beside) {
+      parameters.insert(parameters.end(), {{"guildWidth", "250"},
+                                           {"guildLayout", "column"},
+                                           {"guildGap", "0"},
+                                           {"nameOverflow", "fold"}});
     }
     Object& poser = anchor.Instantiate("rooms/contender", parameters);
     poser.position = contender.place * placeUnit;
