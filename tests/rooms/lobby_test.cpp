@@ -568,6 +568,36 @@ TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   ada.WaitForText("Nobody to invite");
 }
 
+// A name of fourteen Cyrillic capitals, a third wider in bold than W, on a friend's row to invite
+// and on the invitation that it sends: whole, and readable.
+TEST(Invitations, AWideCyrillicNameShowsWholeOnItsBadge) {
+  std::string wide;
+  for (int letter = 0; letter < 14; ++letter) wide += "Щ";
+  Journey game;
+  Client& bob = game.NewPlayer(wide);
+  Client& ada = game.NewPlayer("Adaline", [&](practice::Character& own) {
+    own.data.Get<practice::FriendList>().ids = {bob.Character().id};
+  });
+  bob.Character().data.Get<practice::FriendList>().ids = {ada.Character().id};
+  OpenList(bob, "openArena", "Skirmish");
+  CreateRoom(bob, "Mine");
+  bob.Tap("Invite");
+  bob.WaitUntil([&] { return bob.CanTap("InviteBtn"); });
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Us");
+  ada.Tap("Invite");
+  ada.WaitForText(wide);
+  ada.ShotEverySize("rooms/invite_panel_cyrillic_name");
+  ExpectNamesWhole(ada, {wide}, "the row to invite");
+  ada.Tap("closeInvite");
+  LeaveRoom(ada);
+  bob.Tap("InviteBtn");
+  ada.WaitUntil([&] { return ada.CanTap("acceptBtn"); });
+  ada.Wait(0.5f);  // it pops up
+  ada.ShotEverySize("rooms/invitation_cyrillic_name");
+  ExpectNamesWhole(ada, {wide}, "the invitation");
+}
+
 // On a stalled backend the lists say that they wait and give up with a word; an empty one offers to
 // ask again, for the tab on show.
 TEST(Invitations, AListThatGetsNoAnswerOffersToAskAgain) {
