@@ -11,12 +11,14 @@
 #include "practice/social/guilds.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
+#include "session/character_name.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
+#include "tests/support/readable_names.h"
 
 namespace craterwind::test {
 namespace {
@@ -90,7 +92,8 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
 
 // A guild's name of the widest 20 letters, with the longest title beside it, is shown whole in the
 // rows of the friends panel, the partner's among them: it ended in an ellipsis in a row with room
-// to spare. Cyrillic capitals are wider than W by a third in bold.
+// to spare. Cyrillic capitals are wider than W by a third in bold: a partner of fourteen of them
+// lost the last three to an ellipsis too.
 TEST(Friends, TheWidestGuildNameIsWholeInTheRows) {
   for (const auto& [letter, shots] : {std::pair{"W", ""}, {"Ш", "_cyrillic"}}) {
     Journey game;
@@ -104,7 +107,9 @@ TEST(Friends, TheWidestGuildNameIsWholeInTheRows) {
       c.guildPos = 9;  // "Lieutenant General"
     };
     Client& ada = game.NewPlayer("MMMMMMMMMMMMMM", inFoxes);
-    Client& ben = game.NewPlayer("NNNNNNNNNNNNNN", inFoxes);
+    std::string partner;
+    for (int n = 0; n < session::longestCharacterName; ++n) partner += "Щ";
+    Client& ben = game.NewPlayer(partner, inFoxes);
     ada.Character().partnerCid = ben.Character().Cid();
     ben.Character().partnerCid = ada.Character().Cid();
     const auto expectWhole = [&](std::string_view list) {
@@ -121,6 +126,7 @@ TEST(Friends, TheWidestGuildNameIsWholeInTheRows) {
     ASSERT_EQ(Rows(ada, "MyListPos").size(), 1);
     expectWhole("MyListPos");
     ada.Shot(std::string("social/friends_partner_guild_widest") + shots);
+    ExpectNamesWhole(ada, {partner}, "the partner's row");
     ada.WaitUntil([&] { return ada.CanTap("Guild"); });
     ada.Tap("Guild");
     ada.WaitUntil([&] { return Rows(ada, "ClanPos").size() == 6; });
