@@ -16,6 +16,7 @@
 #include "practice/character.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
+#include "session/character_name.h"
 #include "session/guild_ranks.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
@@ -23,6 +24,7 @@
 #include "session/user_account_manager.h"
 #include "session/wallet.h"
 #include "tests/support/journey.h"
+#include "tests/support/readable_names.h"
 #include "tests/support/temp_folder.h"
 
 namespace craterwind::test {
@@ -421,6 +423,35 @@ TEST(Guild, TheHallListsTwentyWideLettersOfEachScriptWhole) {
     EXPECT_FALSE(name.IsCut()) << name.GetText();
     EXPECT_GE(name.DrawnSize(), 14) << name.GetText();
   }
+}
+
+// A guild of twenty Cyrillic capitals, a third wider in bold than W, led by one of fourteen, on the
+// hall's card of the guild chosen and on the guild's page: the name lost its end to an ellipsis at
+// its smallest size on both, and the leader beside the card's labels shrank to 10 and was cut.
+TEST(Guild, AWideCyrillicGuildAndLeaderReadWholeOnItsCards) {
+  Journey game;
+  std::string guildName;
+  for (int n = 0; n < practice::Guilds::longestName; ++n) guildName += "Ш";
+  std::string leader;
+  for (int n = 0; n < session::longestCharacterName; ++n) leader += "Щ";
+  practice::Guild& foxes = *game.Backend().world.data.Get<practice::GuildBook>().Find("1");
+  foxes.guildName = guildName;
+  foxes.wealthpoints = practice::mostInWallet;
+  practice::Character& aster = *game.Backend().world.FindCharacterNamed("Aster Vane");
+  aster.name = leader;
+  aster.guildName = guildName;
+  Client& ben = game.NewPlayer("Benedict");
+  ben.Tap("openGuild");
+  ben.WaitForText("Guild Hall");
+  ben.WaitForText(leader);
+  ben.ShotEverySize("social/guild_hall_cyrillic_names");
+  ExpectNamesWhole(ben, {guildName, leader}, "the hall");
+  ben.Tap("closeHallBtn");
+  ben.Service<session::MenuHub>().OpenGuild("1");
+  ben.WaitFor("ApplyBtnProfile");
+  ben.Wait(1);
+  ben.ShotEverySize("social/guild_page_cyrillic_names");
+  ExpectNamesWhole(ben, {guildName, leader}, "the page");
 }
 
 // The guild's name keeps its size whatever the figures beside it read: given what room they
