@@ -71,6 +71,20 @@ TEST(LongNames, TheChatShowsALongSenderWholeInItsBannerAndItsPrivatePicker) {
   ExpectWhole(picker.GetObject().Part<ui::Text>("(label)"), "a Cyrillic private target");
 }
 
+// The chat in the corner of the town, beside the channel: fourteen Cyrillic capitals, a third wider
+// in bold than W, lost their last letters to an ellipsis there.
+TEST(LongNames, TheSmallChatShowsAWideCyrillicSenderWhole) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.Wait(6);  // past the crier's greeting
+  std::string cyrillic;
+  for (int letter = 0; letter < session::longestCharacterName; ++letter) cyrillic += "Щ";
+  Hear(ada, 0, "Good day", cyrillic);
+  ada.Wait(0.5f);
+  ada.ShotEverySize("chat/small_cyrillic_name");
+  ExpectNamesWhole(ada, {cyrillic}, "the small chat");
+}
+
 // Of W, and of Cyrillic capitals, which are a third wider in bold, with a guild of the widest
 // letter of the script beside the longest rank. A guild of twenty Ш is too wide for the plate at a
 // size that reads, and ends in an ellipsis: a tap on the avatar opens the profile.
