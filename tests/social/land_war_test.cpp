@@ -182,6 +182,28 @@ class LandWarJourney : public testing::Test {
   }
 };
 
+// An attacker of twenty Cyrillic capitals, a third wider in bold than W, under the land that it
+// attacks: it shrank to 9 px in its two lines there. It keeps to 12, as the owner above it does,
+// and ends in an ellipsis past two lines of that; the war rooms show it whole.
+TEST_F(LandWarJourney, AWideAttackerReadsUnderItsLand) {
+  std::string wide;
+  for (int letter = 0; letter < practice::Guilds::longestName; ++letter) wide += "Ж";
+  Guilds().Find("4")->guildName = wide;
+  Guilds().Find("4")->wealthpoints = 1'000;
+  ada.Tap("openGuild");
+  ada.WaitFor("openLandsBtn");
+  ada.Tap("openLandsBtn");
+  ada.WaitFor("pin1/atkBtn");
+  ada.Tap("pin1/atkBtn");
+  ada.WaitForText("Attack this land?");
+  ada.Tap("confirmAttackBtn");
+  ada.WaitForText("The war room is open");
+  ada.Tap("closeAdvisorBtn");
+  ada.WaitUntil([&] { return ada.TextOf("pin1/enemNameTxt") == "vs " + wide; });
+  ada.ShotEverySize("social/conquest_map_wide_attacker");
+  EXPECT_GE(ada.Find<ui::Text>("pin1/enemNameTxt").DrawnSize(), 12);
+}
+
 TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   Guilds().Find("4")->wealthpoints = 1'000;
   const int foxWealth = Guilds().Find("1")->wealthpoints;
