@@ -38,7 +38,10 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
   server.connected.Connect(this, [](net::SocketPeer& peer) {
     peer.Emit("register", net::Json::Object({{"id", peer.Id()}}));
   });
-  server.disconnected.Connect(this, [this](net::SocketPeer& peer) { Dismiss(peer); });
+  server.disconnected.Connect(this, [this](net::SocketPeer& peer) {
+    if (Player* player = FindPlayer(peer)) player->linkBroken = true;
+    Dismiss(peer);
+  });
   server.unhandled.Connect(this, [this](net::SocketPeer& peer, const std::string& event, auto&) {
     server.Complain(peer, fmt::format("No feature answers the event \"{}\"", event));
   });

@@ -32,6 +32,9 @@ constexpr double openingSeconds = 5;
 constexpr double runningSeconds = 3600;
 // The referee disconnects the players 6.5 s after the outcome.
 constexpr double farewellSeconds = 8;
+// A client tries a broken link again a quarter of a second later, and gives up within two seconds.
+// Its fighter fights on meanwhile, on the battle server's own connection.
+constexpr double awaySeconds = 20;
 constexpr std::string_view outrunWar = "The war was over before you reached the field";
 
 const char* LoadEvent(GameMode mode) {
@@ -70,8 +73,13 @@ Battles::Battles(Backend& backend) : Feature(backend) {
   });
 
   backend.left.Connect(this, [this](Player& player) {
-    if (Battle* battle = Find(player.character)) {
-      Leave(*battle, *battle->FindSeat(player.character.Cid()));
+    Battle* battle = Find(player.character);
+    if (battle == nullptr) return;
+    Seat& seat = *battle->FindSeat(player.character.Cid());
+    if (player.linkBroken && seat.state == Seat::State::Fighting) {
+      seat.awayUntil = this->backend.runtime.Now() + awaySeconds;
+    } else {
+      Leave(*battle, seat);
     }
   });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
@@ -143,6 +151,27 @@ Battle* Battles::Find(const Character& character) const {
   return nullptr;
 }
 
+// A battle that has ended keeps it until it closes: its client, still on the field, asks for the
+// loot in a few seconds.
+std::pair<Battle*, Seat*> Battles::AwaitingSeat(const Character& character) const {
+  for (const auto& battle : battles) {
+    Seat* seat = battle->FindSeat(character.Cid());
+    if (seat != nullptr && seat->Present() && seat->awayUntil > 0) return {battle.get(), seat};
+  }
+  return {};
+}
+
+bool Battles::Awaits(const Character& character) const {
+  return AwaitingSeat(character).second != nullptr;
+}
+
+void Battles::TakeBack(const Character& character, bool sameSession) {
+  const auto [battle, seat] = AwaitingSeat(character);
+  if (seat == nullptr) return;
+  seat->awayUntil = 0;
+  if (!sameSession && !battle->Over()) Leave(*battle, *seat);
+}
+
 void Battles::CheckFree(const Character& character) const {
   if (backend.FindPlayer(character) == nullptr) Fail("{} is not online", character.name);
   if (Find(character) != nullptr) Fail("{} is already in a battle", character.name);
@@ -198,7 +227,8 @@ void Battles::Watch(Battle& battle) {
   if (!battle.server) return Abort(battle, "its server is lost");
   for (std::size_t index = 0; index < battle.seats.size(); ++index) {
     Seat& seat = battle.seats[index];
-    if (seat.state < Seat::State::Fighting && now > seat.fightBy) Leave(battle, seat);
+    const bool late = seat.state < Seat::State::Fighting && now > seat.fightBy;
+    if (late || (seat.awayUntil > 0 && now > seat.awayUntil)) Leave(battle, seat);
   }
   if (!battle.IsWar() && std::ranges::none_of(battle.seats, &Seat::Present)) {
     return Abort(battle, "everybody has left");
@@ -256,8 +286,13 @@ void Battles::Abort(Battle& battle, std::string_view reason) {
   aborted.Emit(battle);
 }
 
-void Battles::Close(Battle& battle) const {
+void Battles::Close(Battle& battle) {
   battle.stage = Stage::Closed;
+  // Those whose link broke and who have not come back are gone from their room too, but the battle
+  // was theirs to its end: they neither quit it nor are sent anywhere.
+  for (Seat& seat : battle.seats) {
+    if (seat.Present() && seat.awayUntil > 0) Unseat(battle, seat);
+  }
   if (const auto server = std::exchange(battle.server, nullptr)) {
     backend.Get<BattleServers>().Release(*server);
   }

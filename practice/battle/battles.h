@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "practice/battle/battle.h"
@@ -60,10 +61,16 @@ class Battles : public Feature {
 
   // The unfinished battle in which the character has a seat, or null.
   Battle* Find(const Character& character) const;
+  // Whether its seat waits for its player, whose link broke while its fighter was on the map.
+  bool Awaits(const Character& character) const;
+  // Its player signs in again while the seat waits: on the session that it fought on, the seat is
+  // its own again; on a new log-in, which begins at the town, it is left as at once.
+  void TakeBack(const Character& character, bool sameSession);
   // Ends it without an outcome, and sends its players to the town.
   void Abort(Battle& battle, std::string_view reason);
 
  private:
+  std::pair<Battle*, Seat*> AwaitingSeat(const Character& character) const;
   void CheckFree(const Character& character) const;
   void CheckTeams(const BattleOrder& order) const;
   void Invite(Battle& battle, Character& character, int team, int tag);
@@ -76,7 +83,7 @@ class Battles : public Feature {
   void Gather(Battle& battle) const;
   // For the countdown on the loading screen.
   void TellWait(const Battle& battle, int secondsLeft) const;
-  void Close(Battle& battle) const;
+  void Close(Battle& battle);
 
   struct ReportCheck {
     // The key that names the room: a report is taken only for the battle that it names.

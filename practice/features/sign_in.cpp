@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/text.h"
+#include "practice/battle/battles.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/features/configuration.h"
@@ -44,6 +45,7 @@ void SignIn::LogOut(Peer& peer, const net::Json&) {
     backend.Get<Accounts>().CloseSession(*link->second.account, link->second.tempId);
     links.erase(link);
   }
+  backend.Dismiss(peer);
   peer.Close();
 }
 
@@ -70,13 +72,24 @@ void SignIn::Identify(Peer& peer, const net::Json& data) {
 
   peer.MarkSignedIn();
   std::erase_if(links, [&](const auto& entry) { return entry.second.peer.Get() == &peer; });
-  const Link older = std::exchange(links[account->id], {peer, account, tempId});
+  Link& link = links[account->id];
+  const Link older = std::exchange(link, {peer, account, tempId});
   if (older.peer) Refuse(*older.peer, "DoubleLog");
+  link.back = !older.peer && older.account != nullptr && older.tempId == tempId;
   peer.Emit("UpdateData", backend.Get<Configuration>().UpdateData(NumberIn(data, "dataVersion")));
 }
 
 void SignIn::Direct(Peer& peer, const Account& account, const net::Json&) {
   std::vector<Character*> owned = backend.world.CharactersOf(account);
+  // One whose link broke in a battle is back on its field, where its fighter fought on: a session
+  // reply would take it to the town. A new log-in gives the seat up and begins there.
+  auto& battles = backend.Get<Battles>();
+  for (Character* character : owned) {
+    if (!battles.Awaits(*character)) continue;
+    const bool back = links.at(account.id).back;
+    battles.TakeBack(*character, back);
+    if (back) return void(backend.Admit(peer, *character));
+  }
   if (owned.empty()) return peer.Emit("CreateCharacter");
   if (owned.size() == 1 && backend.options.veterans) {
     owned.push_back(&backend.Get<Characters>().CreateVeteran(account));

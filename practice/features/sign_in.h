@@ -20,6 +20,8 @@ class SignIn : public Feature {
     Ref<Peer> peer;
     const Account* account = nullptr;
     std::string tempId;  // the session it showed
+    // Whether the connection before it on that session broke, rather than being sent away.
+    bool back = false;
   };
 
   // For a connection that has shown its identity and has no character yet; `again`, if any, for

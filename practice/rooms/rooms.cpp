@@ -84,7 +84,10 @@ Rooms::Rooms(Backend& backend) : Feature(backend) {
   Serve(dungeon);
   backend.Get<Town>().describing.Connect(this, &Rooms::Describe);
   backend.Get<Chat>().roomMates = std::bind_front(&Rooms::MatesOf, this);
-  backend.left.Connect(this, [this](Player& player) { Leave(player.character); });
+  // A room goes on into its battle: one whose seat there waits for its player keeps its place.
+  backend.left.Connect(this, [this](Player& player) {
+    if (!this->backend.Get<Battles>().Awaits(player.character)) Leave(player.character);
+  });
 
   auto& battles = backend.Get<Battles>();
   battles.left.Connect(this, [this](Battle&, Seat& seat, bool) { Leave(seat.character); });

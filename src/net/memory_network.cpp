@@ -187,4 +187,14 @@ void MemoryNetwork::Sever(int port) {
   }
 }
 
+void MemoryNetwork::Sever(int port, std::size_t index) {
+  const std::shared_ptr<Port> listening = ports[port].lock();
+  if (!listening) return;
+  for (const std::weak_ptr<Pipe>& pipe : listening->pipes) {
+    const auto alive = pipe.lock();
+    if (!alive || alive->server.state == Socket::State::Closed) continue;
+    if (index-- == 0) return alive->End(lost);
+  }
+}
+
 }  // namespace craterwind::net

@@ -23,6 +23,9 @@ class MemoryNetwork final : public Network, public WebClient {
 
   // Breaks every connection to that port, as a pulled cable would. The port goes on listening.
   void Sever(int port);
+  // Breaks only the one that is `index`th of those still open to that port, oldest first, as one
+  // player's cable would.
+  void Sever(int port, std::size_t index);
 
   // Overhears, and may change, all that a listening side sends on connections made from now on.
   std::function<void(std::string& message)> wiretap;
