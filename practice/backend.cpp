@@ -39,7 +39,7 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
     peer.Emit("register", net::Json::Object({{"id", peer.Id()}}));
   });
   server.disconnected.Connect(this, [this](net::SocketPeer& peer) {
-    if (Player* player = FindPlayer(peer)) player->linkBroken = true;
+    if (Player* player = FindPlayer(peer)) player->linkBroken = peer.Lost();
     Dismiss(peer);
   });
   server.unhandled.Connect(this, [this](net::SocketPeer& peer, const std::string& event, auto&) {

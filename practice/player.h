@@ -22,8 +22,8 @@ class Player final : public Tracked {
       : character(character), id(peer.Id()), peer(peer) {}
 
   Character& character;
-  // Set as it leaves when its connection ended unasked, rather than being sent away or logged
-  // out: its client will sign in again on the same session.
+  // Set as it leaves when its connection was lost, rather than closed by its client or sent away:
+  // the client will sign in again on the same session.
   bool linkBroken = false;
   // Where the session reply sends its client; a listener of Backend::entered may change it.
   struct {

@@ -76,7 +76,7 @@ struct Seat {
   State state = State::Invited;
   int kills = 0;
   int shotsHit = 0;  // that struck a foe, as the outcome reports them
-  // While its player's link is broken: the time until which the seat waits for the same session.
+  // While its player's link is lost: the time until which the seat waits for the same session.
   double awayUntil = 0;
 
   bool Present() const { return state != State::Left; }

@@ -33,7 +33,7 @@ constexpr double runningSeconds = 3600;
 // The referee disconnects the players 6.5 s after the outcome.
 constexpr double farewellSeconds = 8;
 // A client tries a broken link again a quarter of a second later, and gives up within two seconds.
-// Its fighter fights on meanwhile, on the battle server's own connection.
+// Its join or its fighter goes on meanwhile, over the battle server's own connection.
 constexpr double awaySeconds = 20;
 constexpr std::string_view outrunWar = "The war was over before you reached the field";
 
@@ -76,7 +76,7 @@ Battles::Battles(Backend& backend) : Feature(backend) {
     Battle* battle = Find(player.character);
     if (battle == nullptr) return;
     Seat& seat = *battle->FindSeat(player.character.Cid());
-    if (player.linkBroken && seat.state == Seat::State::Fighting) {
+    if (player.linkBroken) {
       seat.awayUntil = this->backend.runtime.Now() + awaySeconds;
     } else {
       Leave(*battle, seat);
@@ -288,8 +288,8 @@ void Battles::Abort(Battle& battle, std::string_view reason) {
 
 void Battles::Close(Battle& battle) {
   battle.stage = Stage::Closed;
-  // Those whose link broke and who have not come back are gone from their room too, but the battle
-  // was theirs to its end: they neither quit it nor are sent anywhere.
+  // Those whose link was lost and who have not come back are gone from their room too, but the
+  // battle was theirs to its end: they neither quit it nor are sent anywhere.
   for (Seat& seat : battle.seats) {
     if (seat.Present() && seat.awayUntil > 0) Unseat(battle, seat);
   }

@@ -61,9 +61,9 @@ class Battles : public Feature {
 
   // The unfinished battle in which the character has a seat, or null.
   Battle* Find(const Character& character) const;
-  // Whether its seat waits for its player, whose link broke while its fighter was on the map.
+  // Whether its seat waits for its player, whose link was lost in the battle.
   bool Awaits(const Character& character) const;
-  // Its player signs in again while the seat waits: on the session that it fought on, the seat is
+  // Its player signs in again while the seat waits: on the session that it had, the seat is
   // its own again; on a new log-in, which begins at the town, it is left as at once.
   void TakeBack(const Character& character, bool sameSession);
   // Ends it without an outcome, and sends its players to the town.

@@ -65,7 +65,7 @@ QuickBattle::QuickBattle(Backend& backend, int modeNumber, std::optional<int> wa
 }
 
 void QuickBattle::Begin(Player& player) {
-  // Back on the field after a broken link.
+  // Back in its battle after a lost link.
   if (backend.Get<Battles>().Find(player.character) != nullptr) return;
   if (IsWar(mode)) {
     EnterWar(player.character).items = {item::heal, item::siegeBomb, item::siegeBomb};

@@ -45,7 +45,6 @@ void SignIn::LogOut(Peer& peer, const net::Json&) {
     backend.Get<Accounts>().CloseSession(*link->second.account, link->second.tempId);
     links.erase(link);
   }
-  backend.Dismiss(peer);
   peer.Close();
 }
 
@@ -81,8 +80,8 @@ void SignIn::Identify(Peer& peer, const net::Json& data) {
 
 void SignIn::Direct(Peer& peer, const Account& account, const net::Json&) {
   std::vector<Character*> owned = backend.world.CharactersOf(account);
-  // One whose link broke in a battle is back on its field, where its fighter fought on: a session
-  // reply would take it to the town. A new log-in gives the seat up and begins there.
+  // One whose link was lost in a battle is back where it was, on its way in or on the field: a
+  // session reply would take it to the town. A new log-in gives the seat up and begins there.
   auto& battles = backend.Get<Battles>();
   for (Character* character : owned) {
     if (!battles.Awaits(*character)) continue;

@@ -20,7 +20,7 @@ class SignIn : public Feature {
     Ref<Peer> peer;
     const Account* account = nullptr;
     std::string tempId;  // the session it showed
-    // Whether the connection before it on that session broke, rather than being sent away.
+    // Whether the connection before it on that session ended by itself, not sent away.
     bool back = false;
   };
 

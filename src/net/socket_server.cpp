@@ -259,6 +259,7 @@ void SocketServer::Attend(SocketPeer& peer) {
   // What a peer sent before it closed is still heard.
   if ((drained && peer.socket->GetState() == Socket::State::Closed) ||
       runtime.Now() - peer.heardAt > pingInterval + pingTimeout) {
+    peer.lost = true;
     peer.Shut();
   } else if (!peer.signedIn && signInSeconds > 0 &&
              runtime.Now() - peer.connectedAt > signInSeconds) {

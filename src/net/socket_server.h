@@ -37,6 +37,8 @@ class SocketPeer final : public Tracked {
   void Close();
   // Without this it is closed after the server's sign-in time.
   void MarkSignedIn() { signedIn = true; }
+  // Whether its connection ended, or fell silent, with no word from either side.
+  bool Lost() const { return lost; }
 
  private:
   friend class SocketServer;
@@ -49,6 +51,7 @@ class SocketPeer final : public Tracked {
   bool joined = false;
   bool closed = false;
   bool signedIn = false;
+  bool lost = false;
   int offences = 0;
   double connectedAt = 0;
   double heardAt = 0;

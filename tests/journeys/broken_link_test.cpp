@@ -23,11 +23,11 @@ void StartDungeon(Journey& game, Client& owner, Client& member) {
   WaitForBattle(member);
 }
 
-// The member signed in first, so his is the oldest link to the backend.
-void BreakMembersLink(Journey& game, Client& member) {
+// Of the one who signed in first, whose link to the backend is the oldest.
+void BreakFirstLink(Journey& game, Client& first) {
   game.network->Sever(game.Backend().server.Port(), 0);
-  member.Wait(2);
-  ASSERT_EQ(member.GetRuntime().Logged("Connect failed 1"), 1);
+  first.Wait(2);
+  ASSERT_EQ(first.GetRuntime().Logged("Connect failed 1"), 1);
 }
 
 TEST(BrokenLink, AFighterWhoseLinkBrokeFightsOnAndIsPaid) {
@@ -37,7 +37,7 @@ TEST(BrokenLink, AFighterWhoseLinkBrokeFightsOnAndIsPaid) {
       game.NewPlayer("Bobbin", [](practice::Character& character) { character.level = 40; });
   StartDungeon(game, bob, ada);
   ada.Wait(3);
-  BreakMembersLink(game, ada);
+  BreakFirstLink(game, ada);
   EXPECT_EQ(ada.SceneName(), "MapRT");
   EXPECT_NE(game.Backend().Get<practice::Battles>().Find(ada.Character()), nullptr);
   Fight(game, ada);
@@ -57,6 +57,28 @@ void KeepFromSigningIn(Journey& game) {
   };
 }
 
+// From the match, through the line-up and the join, onto the field: a break at any moment leaves
+// the player in the battle, which both fight to its end.
+TEST(BrokenLink, APlayerOnTheWayIntoADuelStaysOnIt) {
+  for (const float moment : {0.2f, 3.0f, 8.0f, 16.0f}) {
+    SCOPED_TRACE(moment);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline");
+    Client& bob = game.NewPlayer("Bobbin");
+    for (Client* player : {&ada, &bob}) {
+      player->Tap("openArena");
+      player->Tap("Arena Duel");
+      TapWhenReady(*player, "StartFight");
+    }
+    game.Wait(moment);
+    BreakFirstLink(game, ada);
+    Fight(game, bob);
+    Fight(game, ada);
+    for (Client* player : {&ada, &bob}) player->WaitForScene("LoaderLoot", longestBattle);
+    EXPECT_NE(ada.Shows("Victory"), bob.Shows("Victory"));
+  }
+}
+
 // One that does not come back in time gives its place up, as a quit does: the battle server lets
 // its fighter go, rather than keep a target that nobody plays.
 TEST(BrokenLink, AFighterWhoseLinkStaysBrokenLeavesTheBattle) {
@@ -67,7 +89,7 @@ TEST(BrokenLink, AFighterWhoseLinkStaysBrokenLeavesTheBattle) {
   StartDungeon(game, bob, ada);
   KeepFromSigningIn(game);
   const practice::Character& character = ada.Character();
-  BreakMembersLink(game, ada);
+  BreakFirstLink(game, ada);
   const auto& battles = game.Backend().Get<practice::Battles>();
   ada.Wait(15);
   EXPECT_NE(battles.Find(character), nullptr);
@@ -84,7 +106,7 @@ TEST(BrokenLink, AFighterWhoNeverCameBackIsGoneFromHerRoomWithTheBattle) {
   StartDungeon(game, bob, ada);
   KeepFromSigningIn(game);
   const practice::Character& character = ada.Character();
-  BreakMembersLink(game, ada);
+  BreakFirstLink(game, ada);
   TestRuntime& server = *game.hosting->Servers().back();
   const auto& room = *server.GetWorld().FindByType<battle_server::LobbyNetwork>()->rooms.Ordered();
   server.Service<battle_server::Reports>().GameOutcome(room, 1, 0, {});
