@@ -72,14 +72,14 @@ Battles::Battles(Backend& backend) : Feature(backend) {
     }
   });
 
+  // One whose battle has ended is still on its field for a few seconds, and then asks for its loot.
   backend.left.Connect(this, [this](Player& player) {
-    Battle* battle = Find(player.character);
-    if (battle == nullptr) return;
-    Seat& seat = *battle->FindSeat(player.character.Cid());
+    const auto [battle, seat] = SeatOf(player.character);
+    if (seat == nullptr) return;
     if (player.linkBroken) {
-      seat.awayUntil = this->backend.runtime.Now() + awaySeconds;
-    } else {
-      Leave(*battle, seat);
+      seat->awayUntil = this->backend.runtime.Now() + awaySeconds;
+    } else if (!battle->Over()) {
+      Leave(*battle, *seat);
     }
   });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
@@ -151,23 +151,25 @@ Battle* Battles::Find(const Character& character) const {
   return nullptr;
 }
 
-// A battle that has ended keeps it until it closes: its client, still on the field, asks for the
-// loot in a few seconds.
-std::pair<Battle*, Seat*> Battles::AwaitingSeat(const Character& character) const {
+// A battle that has ended keeps it until it closes.
+std::pair<Battle*, Seat*> Battles::SeatOf(const Character& character) const {
   for (const auto& battle : battles) {
     Seat* seat = battle->FindSeat(character.Cid());
-    if (seat != nullptr && seat->Present() && seat->awayUntil > 0) return {battle.get(), seat};
+    if (battle->stage != Stage::Closed && seat != nullptr && seat->Present()) {
+      return {battle.get(), seat};
+    }
   }
   return {};
 }
 
 bool Battles::Awaits(const Character& character) const {
-  return AwaitingSeat(character).second != nullptr;
+  const Seat* seat = SeatOf(character).second;
+  return seat != nullptr && seat->awayUntil > 0;
 }
 
 void Battles::TakeBack(const Character& character, bool sameSession) {
-  const auto [battle, seat] = AwaitingSeat(character);
-  if (seat == nullptr) return;
+  const auto [battle, seat] = SeatOf(character);
+  if (seat == nullptr || seat->awayUntil == 0) return;
   seat->awayUntil = 0;
   if (!sameSession && !battle->Over()) Leave(*battle, *seat);
 }

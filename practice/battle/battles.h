@@ -70,7 +70,8 @@ class Battles : public Feature {
   void Abort(Battle& battle, std::string_view reason);
 
  private:
-  std::pair<Battle*, Seat*> AwaitingSeat(const Character& character) const;
+  // The battle not yet closed in which the character has a seat that it has not left, and the seat.
+  std::pair<Battle*, Seat*> SeatOf(const Character& character) const;
   void CheckFree(const Character& character) const;
   void CheckTeams(const BattleOrder& order) const;
   void Invite(Battle& battle, Character& character, int team, int tag);

@@ -54,7 +54,9 @@ Loot::Loot(Backend& backend) : Feature(backend) {
   // What an outcome that could not be saved paid was put back with the world: its loot screens
   // show nothing of it.
   backend.RefuseUnsaved("GameOutcome", [this](net::SocketPeer&) { TakeBackAwards(); });
+  // One whose seat waits for its lost link asks again as it comes back.
   backend.left.Connect(this, [this](Player& player) {
+    if (this->backend.Get<Battles>().Awaits(player.character)) return;
     unseen.erase(player.character.id);
     held.erase(player.character.id);
   });

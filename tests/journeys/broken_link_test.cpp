@@ -57,6 +57,25 @@ void KeepFromSigningIn(Journey& game) {
   };
 }
 
+// The end has come, and the client asks for its loot a few seconds later: a break then still leads
+// to the loot screen, and back to the room.
+TEST(BrokenLink, ABreakAtTheEndOfABattleLeadsToItsLoot) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob =
+      game.NewPlayer("Bobbin", [](practice::Character& character) { character.level = 40; });
+  StartDungeon(game, bob, ada);
+  Fight(game, ada);
+  const auto& battles = game.Backend().Get<practice::Battles>();
+  ada.WaitUntil([&] { return battles.Find(ada.Character()) == nullptr; }, longestBattle);
+  ASSERT_EQ(ada.SceneName(), "MapRT");
+  BreakFirstLink(game, ada);
+  ada.WaitForScene("LoaderLoot");
+  ada.WaitForText("Back to ");
+  EXPECT_TRUE(ada.Shows("Victory"));
+  EXPECT_EQ(ada.TextOf("Wheretxt"), "Back to your room in");
+}
+
 // From the match, through the line-up and the join, onto the field: a break at any moment leaves
 // the player in the battle, which both fight to its end.
 TEST(BrokenLink, APlayerOnTheWayIntoADuelStaysOnIt) {
