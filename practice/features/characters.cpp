@@ -112,6 +112,12 @@ Character& Characters::CreateNewcomer(const Account& account, std::string name, 
   return backend.AddCharacter(std::move(character));
 }
 
+Look Characters::NewcomerLook(int gender) const {
+  return backend.Table<Patterns>("characters")
+      .MakeOne(gender == female ? "NewGirl" : "NewBoy")
+      .look;
+}
+
 Character& Characters::CreateVeteran(const Account& account) {
   Character character = backend.Table<Patterns>("characters").MakeOne("Veteran");
   character.accountId = account.id;

@@ -25,6 +25,8 @@ class Characters : public Feature {
   bool IsNameFree(std::string_view name, const Character* taker = nullptr) const;
 
   Character& CreateNewcomer(const Account& account, std::string name, int gender);
+  // What a newcomer of that gender wears.
+  Look NewcomerLook(int gender) const;
   Character& CreateVeteran(const Account& account);
   void SeedTownsfolk() { Seed("Townsperson"); }
   // Adds one character of each pattern of that kind.

@@ -9,6 +9,7 @@
 #include "battle_rules/rules/stats.h"
 #include "practice/battle/battle_balance.h"
 #include "practice/battle/battles.h"
+#include "practice/features/characters.h"
 #include "practice/features/town.h"
 #include "practice/features/whereabouts.h"
 #include "practice/items/items.h"
@@ -341,9 +342,11 @@ void TurnBattles::AnnounceSeats(const Game& game, const std::vector<float>& item
     const turn::Fighter& fighter = game.table->fighters.at(static_cast<std::size_t>(seat));
     Character* character = game.seats.at(static_cast<std::size_t>(seat));
     Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
-    // A bot wears the starter's dress, in turn a woman's and a man's.
-    Json look = character != nullptr ? Json(character->look)
-                                     : Json(Look{.gender = seat % 2 == 0 ? female : male});
+    // A bot wears the starter's dress, in turn a woman's and a man's: a gender alone draws the same
+    // figure for both.
+    Json look = character != nullptr
+                    ? Json(character->look)
+                    : Json(backend.Get<Characters>().NewcomerLook(seat % 2 == 0 ? female : male));
     const std::string name = character != nullptr ? character->name : "Bot " + fighter.tag;
     look.Set("charname", name);
     Json entry = Json::Object({{"tag", fighter.tag},

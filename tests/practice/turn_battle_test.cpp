@@ -1,6 +1,7 @@
 // The turn battle's rules, and its tables over the wire: seats, bots, turns, shots and impacts,
 // hostile requests included.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -8,6 +9,8 @@
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
 #include "practice/features/town.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/room.h"
@@ -697,6 +700,33 @@ TEST(TurnBattles, EverySeatsHpIsTheWholeNumberThatItsClientsAreTold) {
     hps.insert(fighter.maxHp);
   }
   EXPECT_GT(hps.size(), 1u) << "the levels make seats of different HP";
+}
+
+// A bot wears a newcomer's dress, a woman's and a man's in turn: a look with the gender alone drew
+// every bot as the same figure, whatever its gender.
+TEST(TurnBattles, BotsWearTheNewcomersDressOfTheirGender) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  ada.Emit(std::string(event::join));
+  rig.Run(9);
+  auto& characters = rig.backend->Get<Characters>();
+  const auto newcomer = [&](const char* name, int gender) {
+    return Json(
+        characters.CreateNewcomer(rig.backend->Get<Accounts>().Guest(name), name, gender).look);
+  };
+  const std::map<int, Json> dressOf{{female, newcomer("Newgirl", female)},
+                                    {male, newcomer("Newboy", male)}};
+  std::set<int> genders;
+  for (const auto& [name, data] : ada.transcript) {
+    if (name != event::seat || !data.Text("id").empty()) continue;
+    const Json& look = data.At("look");
+    const int gender = look.Int("gender");
+    ASSERT_TRUE(dressOf.contains(gender)) << data.Text("tag");
+    Json dress = dressOf.at(gender);
+    EXPECT_EQ(look.Dump(), dress.Set("charname", data.Text("name")).Dump()) << data.Text("tag");
+    genders.insert(gender);
+  }
+  EXPECT_EQ(genders, (std::set<int>{female, male}));
 }
 
 // A seated player is gone from the town that the others see, and is back once it joins it again.
