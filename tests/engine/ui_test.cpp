@@ -176,6 +176,26 @@ TEST_F(UiTest, AFoldingTextAtItsLeastSizeFillsItsFirstLineAndCutsItsSecond) {
   EXPECT_TRUE(name.IsCut());
 }
 
+// A name far too long for two lines, as a peer may send, is folded in measures that grow with its
+// length: each place at which it could halve was measured, the square of its length.
+TEST_F(UiTest, AFoldingTextFarTooLongForTwoLinesIsFoldedInAFewMeasures) {
+  const auto metrics = std::make_shared<CountedMetrics>();
+  runtime.Service<ui::Desk>().SetMetrics(metrics);
+  const std::string name(3000, 'w');
+  Open(R"(<Column anchor="center" width="60"><Text id="name" fontSize="20" height="auto"
+            overflow="fold">)" +
+       name + "</Text></Column>");
+  EXPECT_LT(metrics->bytes, 60 * name.size());
+  DrawList list;
+  DrawFrame(runtime, {1280, 720}, list);
+  std::vector<std::string> drawn;
+  for (const draw::Command& command : list) {
+    if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"wwwwww", "www…"}));
+  EXPECT_TRUE(screen->Part<ui::Text>("name").IsCut());
+}
+
 TEST_F(UiTest, ALongParagraphIsWrappedInMeasuresThatGrowOnlyWithItsLength) {
   const auto metrics = std::make_shared<CountedMetrics>();
   runtime.Service<ui::Desk>().SetMetrics(metrics);

@@ -161,7 +161,10 @@ std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
       halves = {first, second};
     }
   };
-  if (!fitsWhole) {
+  // Measured at each place, a long paragraph cost the square of its length, minutes for a name of
+  // a few thousand letters from a peer; halves of one wider than this cannot both fit.
+  constexpr float halvesFitUpTo = 2.5f;  // times the room
+  if (!fitsWhole && WidthOf(paragraph) <= halvesFitUpTo * setting.room) {
     if (paragraph.find(' ') != std::string_view::npos) halve(true);
     if (best > setting.room) halve(false);
   }
