@@ -16,7 +16,7 @@ constexpr int shortestPassword = 6;  // in UTF-16 units
 // Of one account within the window; beyond, a try is refused unhashed until the oldest has aged.
 constexpr std::size_t mostFailedTries = 5;
 constexpr double failedTryWindow = 60;  // seconds
-// Against one mailed code; the next wrong one voids it, and a new one must be asked for.
+// Wrong tries against one mailed code: the last of them voids it, and a new one must be asked for.
 constexpr int mostWrongCodes = 5;
 // How long a mailed code that waits is kept from being replaced by a new one.
 constexpr double codeWait = 60;  // seconds
