@@ -196,6 +196,33 @@ TEST_F(UiTest, AFoldingTextFarTooLongForTwoLinesIsFoldedInAFewMeasures) {
   EXPECT_TRUE(screen->Part<ui::Text>("name").IsCut());
 }
 
+// Two things parted by two blanks, as a guild and its rank, break between them only, and the one
+// too wide for its line is cut: broken inside the guild, its last letters sat on the rank's line.
+TEST_F(UiTest, AFoldingTextOfTwoPartsBreaksBetweenThemOnly) {
+  runtime.Service<ui::Desk>().SetMetrics(std::make_shared<EvenMetrics>());
+  for (const auto& [text, shown] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"Www  Www", {"Www  Www"}},
+           {"Wwwwwwww  Www", {"Wwwwwwww", "Www"}},
+           // The halves inside the first part would fit.
+           {"Wwwwwwwwww  Www", {"Wwwww…", "Www"}},
+           {"Wwwwwwwwwwwwwwwwwwww  Wwwww", {"Wwwww…", "Wwwww"}},
+       }) {
+    if (screen) screen->Destroy();
+    runtime.Step();
+    Open(R"(<Column anchor="center" width="60"><Text id="plate" fontSize="20" minFontSize="15"
+              height="auto" overflow="fold">)" +
+         text + "</Text></Column>");
+    DrawList list;
+    DrawFrame(runtime, {1280, 720}, list);
+    std::vector<std::string> drawn;
+    for (const draw::Command& command : list) {
+      if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+    }
+    EXPECT_EQ(drawn, shown) << text;
+    EXPECT_FALSE(screen->Part<ui::Text>("plate").Overflows()) << text;
+  }
+}
+
 TEST_F(UiTest, ALongParagraphIsWrappedInMeasuresThatGrowOnlyWithItsLength) {
   const auto metrics = std::make_shared<CountedMetrics>();
   runtime.Service<ui::Desk>().SetMetrics(metrics);

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
@@ -117,24 +117,43 @@ TEST(LongNames, TheTownsPlateShowsALongNameAndGuildWhole) {
 }
 
 // Cyrillic capitals, which the fallback face draws, are wider than any Latin letter: fourteen of Щ
-// in bold are a third wider than fourteen of W.
+// in bold are a third wider than fourteen of W. A guild of twenty Ш is too wide for the plate's
+// line at a size that reads, and ends in an ellipsis over its rank, which keeps a line of its own.
 TEST(LongNames, TheBagAndAProfileShowAWideCyrillicNameWhole) {
   Journey game;
   std::string wide;
   for (int letter = 0; letter < session::longestCharacterName; ++letter) wide += "Щ";
-  Client& ada = game.NewPlayer(wide);
+  std::string guild;
+  for (int letter = 0; letter < practice::Guilds::longestName; ++letter) guild += "Ш";
+  const auto inGuild = [&](practice::Character& character) {
+    character.guildId = "1";
+    character.guildName = guild;
+    character.guildPos = 10;  // "Great General"
+  };
+  Client& ada = game.NewPlayer(wide, inGuild);
   practice::Character& aster = *game.Backend().world.FindCharacterNamed("Aster Vane");
   aster.name = wide;
+  inGuild(aster);
+  const auto expectRankApart = [&](std::string_view plate) {
+    const std::vector<std::string> lines = ada.DrawnLines();
+    EXPECT_THAT(lines, testing::Contains("Great General")) << plate;
+    for (const std::string& line : lines) {
+      EXPECT_FALSE(line.find("Ш") != std::string::npos && line.find("General") != std::string::npos)
+          << plate << ": " << line;
+    }
+  };
   ada.Tap("openInventory");
   ada.WaitUntil([&] { return ada.CanTap("closeInventoryBtn"); });
   ada.ShotEverySize("items/bag_cyrillic_name");
   ExpectWhole(ada.Find<ui::Text>("nameTxt"), "the bag's plate");
+  expectRankApart("the bag's plate");
   ada.Tap("closeInventoryBtn");
 
   ada.Service<session::MenuHub>().OpenProfile(aster.Cid());
   ada.WaitUntil([&] { return ada.Shows("profileName") && ada.TextOf("profileName") == wide; });
   ada.ShotEverySize("social/profile_cyrillic_name");
   ExpectWhole(ada.Find<ui::Text>("profileName"), "the profile's plate");
+  expectRankApart("the profile's plate");
 }
 
 // The widest guild name that the backend takes, and a fighter of the widest name in it, on each

@@ -161,6 +161,17 @@ std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
       halves = {first, second};
     }
   };
+  // Two blanks part two things, as a guild and its rank: they break there only, and one too wide
+  // for its line ends in an ellipsis. Broken inside the first, its last letters sat on the
+  // second's line, and read as a part of it.
+  const std::size_t parting = paragraph.find("  ");
+  if (!fitsWhole && parting != std::string_view::npos) {
+    halves = {paragraph.substr(0, parting), paragraph.substr(parting + 2)};
+    const std::size_t rest = halves[1].find_first_not_of(' ');
+    halves[1].remove_prefix(rest == std::string_view::npos ? halves[1].size() : rest);
+    setting.fontSize = asked;
+    return halves;
+  }
   // Measured at each place, a long paragraph cost the square of its length, minutes for a name of
   // a few thousand letters from a peer; halves of one wider than this cannot both fit.
   constexpr float halvesFitUpTo = 2.5f;  // times the room

@@ -25,7 +25,8 @@ std::uint64_t Packed(Font font, int choice = 0);
 
 // What a text does when it is wider than its box. A folding one shrinks too, and one that would
 // have to shrink by more than a quarter takes two lines instead, as a long name under a small
-// face; each of them shrinks as far as a shrinking text does.
+// face; each of them shrinks as far as a shrinking text does. Where two blanks part the text, it
+// breaks there.
 enum class Overflow { Wrap, Shrink, Ellipsis, Fold };
 
 class Text : public Widget {
