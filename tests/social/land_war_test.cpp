@@ -488,7 +488,7 @@ TEST_F(LandWarJourney, AnAttackOpenedMeanwhileShowsOnTheMapsOfBothGuilds) {
 
 // An attack that nobody enters lapses under the maps of both guilds, and under a list of the war
 // rooms open over one: the land shows free again, and the rooms are gone, rather than a room to
-// join that takes nobody.
+// join that takes nobody; the page reads as none, not as the page the last room stood on.
 TEST_F(LandWarJourney, AnAttackThatLapsesLeavesTheMapsOfBothGuilds) {
   auto& book = game.Backend().world.data.Get<practice::LandBook>();
   const std::int64_t now = game.Backend().Now().time_since_epoch().count();
@@ -505,6 +505,7 @@ TEST_F(LandWarJourney, AnAttackThatLapsesLeavesTheMapsOfBothGuilds) {
   EXPECT_FALSE(cyd.Shows("ConquestBlock"));
   EXPECT_TRUE(book.attacks.empty());
   ben.WaitUntil([&] { return Rooms(ben).empty() && ben.Shows("noWarRooms"); }, 2);
+  EXPECT_EQ(ben.TextOf("warRoomPager/pagesText"), "Page: 0/0");
   ben.Tap("closeWarRoomBtn");
   EXPECT_EQ(ben.TextOf("pin1/enemNameTxt"), "");
 }

@@ -84,6 +84,8 @@ void ConquestManager::OnCreate() {
   }
   // The page buttons are the pager's own; the layout binds none of them.
   roomPager->drawRow = [this](ui::Widget& rows, int index) { DrawRoom(rows, index); };
+  // A list that the last room has left reads as none, as the arena's does, not as the page it was.
+  roomPager->sayEmpty = true;
   for (const auto& [id, action] : {std::pair{"closeConquestBtn", &ConquestManager::CloseConquest},
                                    {"confirmAttackBtn", &ConquestManager::EmitAttackLand},
                                    {"cancelAttackBtn", &ConquestManager::CloseAttackLand},
