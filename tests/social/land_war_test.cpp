@@ -488,7 +488,8 @@ TEST_F(LandWarJourney, AnAttackOpenedMeanwhileShowsOnTheMapsOfBothGuilds) {
 
 // An attack that nobody enters lapses under the maps of both guilds, and under a list of the war
 // rooms open over one: the land shows free again, and the rooms are gone, rather than a room to
-// join that takes nobody; the page reads as none, not as the page the last room stood on.
+// join that takes nobody; the page reads as none, not as the page the last room stood on, and the
+// caravans of the room, open over the list, close with it.
 TEST_F(LandWarJourney, AnAttackThatLapsesLeavesTheMapsOfBothGuilds) {
   auto& book = game.Backend().world.data.Get<practice::LandBook>();
   const std::int64_t now = game.Backend().Now().time_since_epoch().count();
@@ -499,6 +500,8 @@ TEST_F(LandWarJourney, AnAttackThatLapsesLeavesTheMapsOfBothGuilds) {
                           .defender = "1",
                           .openedAt = now - practice::LandWars::roomSeconds + 6});
   OpenWarRooms(ben);
+  ben.Tap(Rooms(ben).at(0)->Part<ui::Widget>("cannonBtn"));
+  ben.WaitUntil([&] { return ben.Shows("CannonPanel") && !ben.Shows("SupplyBlock"); });
   cyd.Tap("openConquest");
   cyd.WaitForText("vs Puddle Guard");
   cyd.WaitUntil([&] { return cyd.TextOf("pin1/enemNameTxt").empty(); }, 10);
@@ -506,6 +509,7 @@ TEST_F(LandWarJourney, AnAttackThatLapsesLeavesTheMapsOfBothGuilds) {
   EXPECT_TRUE(book.attacks.empty());
   ben.WaitUntil([&] { return Rooms(ben).empty() && ben.Shows("noWarRooms"); }, 2);
   EXPECT_EQ(ben.TextOf("warRoomPager/pagesText"), "Page: 0/0");
+  EXPECT_FALSE(ben.Shows("CannonPanel"));
   ben.Tap("closeWarRoomBtn");
   EXPECT_EQ(ben.TextOf("pin1/enemNameTxt"), "");
 }

@@ -272,6 +272,7 @@ void ConquestManager::WarRoomData(const Json& data) {
   roomsAgain->Hide();
   noRooms->Show(rooms.empty());
   roomPager->SetCount(static_cast<int>(rooms.size()));
+  supplies->Listed(rooms, battle_protocol::GameMode::LandWar);
 }
 
 void ConquestManager::DrawRoom(ui::Widget& rows, int index) {

@@ -209,6 +209,14 @@ void WarSupplies::CheckCannon(const Json& data) {
   CannonPanel->Show();
 }
 
+void WarSupplies::Listed(const std::vector<WarRoomRow>& rooms, battle_protocol::GameMode gameMode) {
+  if (!CannonPanel->Shown() || gameMode != currentGameMode) return;
+  if (std::ranges::none_of(
+          rooms, [&](const WarRoomRow& room) { return room.lobbyId == currentLobbyId; })) {
+    CannonPanel->Hide();
+  }
+}
+
 // The treasury pays, so only an officer is offered the buy buttons; the others see what the side
 // has.
 void WarSupplies::OfferPurchases() {

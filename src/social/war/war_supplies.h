@@ -71,6 +71,9 @@ class WarSupplies : public Behaviour {
   void OpenCannon(int landId, int mode, const std::string& lobbyId,
                   battle_protocol::GameMode gameMode);
   void AddCannon(int dtype);
+  // A list of the rooms of battle mode `gameMode` has come: a panel of a room that it no longer
+  // holds, lapsed or whose war has ended, closes, as its caravans could only be refused.
+  void Listed(const std::vector<WarRoomRow>& rooms, battle_protocol::GameMode gameMode);
   void OpenRevive(int timeLeft, int price, int reAlive, int maxRevive);
   void EmitRevive();
 
