@@ -261,6 +261,25 @@ TEST(BorderWar, TheCaravansPanelShowsTheGuildLeftNoMore) {
   EXPECT_TRUE(ben.Shows("CannonPanel"));
 }
 
+// A raid that nobody joins lapses under its side's list and its caravans, open over it: the list
+// reads as none, not as the page that the raid stood on, and the caravans, which could only be
+// refused, close.
+TEST(BorderWar, ARaidThatLapsesLeavesItsListAndItsCaravans) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  OpenRaidOnAFreeLand(game, "4");
+  game.Backend().world.data.Get<practice::LandBook>().attacks.back().openedAt -=
+      practice::LandWars::roomSeconds - 6;
+  OpenWarTable(ada);
+  OpenSide(ada, "attackSideBtn", 1);
+  EXPECT_EQ(ada.TextOf("borderPager/pagesText"), "Page: 1/1");
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitForText("Caravans");
+  ada.WaitUntil([&] { return Rooms(ada).empty() && ada.Shows("noBorderRooms"); }, 15);
+  EXPECT_EQ(ada.TextOf("borderPager/pagesText"), "Page: 0/0");
+  EXPECT_FALSE(ada.Shows("CannonPanel"));
+}
+
 // The war table's figures of the own guild are asked for again when the guild changes under it:
 // sent away from the guild that raids, the player read its raid as his guild's still.
 TEST(BorderWar, TheWarTableCountsTheGuildLeftNoMore) {

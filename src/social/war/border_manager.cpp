@@ -41,6 +41,8 @@ int GuildNumber(std::string_view gid) { return ParseInt(gid).value_or(0); }
 void BorderManager::OnCreate() {
   // The page buttons are the pager's own; the layout binds none of them.
   roomPager->drawRow = [this](ui::Widget& rows, int index) { DrawRoom(rows, index); };
+  // A side's list that its last raid has left reads as none, as the arena's does.
+  roomPager->sayEmpty = true;
   const auto click = [this](std::string_view id, auto action) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   };
@@ -219,6 +221,7 @@ void BorderManager::UpdateRoomList(const Json& data) {
   roomsAgain->Hide();
   noRooms->Show(rooms.empty());
   roomPager->SetCount(static_cast<int>(rooms.size()));
+  supplies->Listed(rooms, battle_protocol::GameMode::LandCaravan);
   ListCame();
 }
 
